@@ -1,0 +1,117 @@
+#include "editing/Unit2.h"
+
+#include "platform/Guard.h"
+#include "platform/Pictures.h"
+#include "platform/Prompter.h"
+#include "platform/SynEdit.h"
+#include "workspace/Unit1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QVBoxLayout>
+
+TForm2::TForm2(TForm1& frame) : frame_(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(627, 447);
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    RzLabel1 = new QLabel(QStringLiteral("Поиск"), body);
+    RzLabel1->setFixedHeight(13);
+    column->addWidget(RzLabel1);
+
+    RzPanel1 = new QWidget(body);
+    RzPanel1->setFixedHeight(23);
+    auto* row = new QHBoxLayout(RzPanel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    RzEdit1 = new QLineEdit(RzPanel1);
+    RzEdit1->setClearButtonEnabled(true);
+    RzImageComboBox1 = new QComboBox(RzPanel1);
+    RzImageComboBox1->setFixedWidth(171);
+    RzImageComboBox1->setIconSize(QSize(16, 16));
+    row->addWidget(RzEdit1, 1);
+    row->addWidget(RzImageComboBox1);
+    column->addWidget(RzPanel1);
+
+    SynEdit1 = new TSynEdit(body);
+    column->addWidget(SynEdit1, 1);
+    setWidget(body);
+    setFocusProxy(SynEdit1);
+
+    connect(SynEdit1, &TSynEdit::Change, this, Guard(this, &TForm2::SynEdit1Change));
+    connect(SynEdit1, &TSynEdit::KeyUp, this,
+            [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
+}
+
+void TForm2::FormActivate()
+{
+    frame_.N16->setEnabled(!frame_.MDIClient->subWindowList().isEmpty());
+    for (QAction* a : frame_.N16->actions())
+        a->setEnabled(frame_.N16->isEnabled());
+    if (project* p = frame_.workspace().Current())
+        p->node = Caption();
+}
+
+void TForm2::SynEdit1Change()
+{
+    modified = true;
+}
+
+void TForm2::SynEdit1KeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    // The outline refresh hangs here once the outline exists.
+}
+
+bool TForm2::FormClose()
+{
+    Workspace& ws = frame_.workspace();
+    const int text = ws.TextIndex(Caption(), Tag);
+    auto clearNode = [&ws] {
+        if (project* p = ws.Current())
+            p->node.clear();
+    };
+    if (!modified) {
+        clearNode();
+        return true;
+    }
+    const QString question = QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(Caption());
+    switch (frame_.prompter().Confirm(this, question)) {
+    case Answer::Yes:
+        if (text >= 0)
+            ws.texts[text].lines = SynEdit1->GetLines();
+        if (const int owner = ws.ProjectIndex(Tag); owner >= 0)
+            ws.projects[owner].modified = true;
+        clearNode();
+        return true;
+    case Answer::No:
+        clearNode();
+        return true;
+    case Answer::Cancel:
+        // The edits stay marked, so the next close asks again instead of dropping them.
+        return false;
+    }
+    return false;
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    bool close = false;
+    RunGuarded([&] { close = FormClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TForm1;
+class TSynEdit;
+
+// An editor window: the working copy of one main file or module of one open project. The
+// caption is the module's name as the tree shows it, the Tag its project's number; the text
+// goes back to the workspace when the user confirms on closing and when the project is saved.
+class TForm2 : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TForm2(TForm1& frame);
+
+    // The number of the owning project; 0 when created without one.
+    int Tag = 0;
+    // The text was edited and the edits are neither confirmed nor saved.
+    bool modified = false;
+
+    // Records the window as the current project's active module.
+    void FormActivate();
+    // An edit: marks the window modified.
+    void SynEdit1Change();
+    // A key released in the editor; Enter refreshes the outline.
+    void SynEdit1KeyUp(int key);
+
+    // The module name shown in the caption.
+    QString Caption() const { return windowTitle(); }
+
+    QLabel* RzLabel1 = nullptr;
+    QWidget* RzPanel1 = nullptr;
+    QLineEdit* RzEdit1 = nullptr;          // the search bar
+    QComboBox* RzImageComboBox1 = nullptr; // the function list
+    TSynEdit* SynEdit1 = nullptr;
+
+protected:
+    // Asks about a changed text; Cancel keeps the window open with its edits still marked.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Decides whether the window may close, storing the text on Yes.
+    bool FormClose();
+
+    TForm1& frame_;
+};

@@ -1,0 +1,86 @@
+#include "platform/Prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+const QString kTitle = QStringLiteral("Ксалта IDE");
+}
+
+QStringList DialogFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        result << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return result;
+}
+
+Answer QtPrompter::Confirm(QWidget* parent, const QString& text)
+{
+    const auto button = QMessageBox::question(parent, kTitle, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (button == QMessageBox::Yes)
+        return Answer::Yes;
+    if (button == QMessageBox::No)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+void QtPrompter::Inform(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, kTitle, text);
+}
+
+void QtPrompter::Warn(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, kTitle, text);
+}
+
+std::optional<QString> QtPrompter::ChooseFolder(QWidget* parent, const QString& title)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QString> QtPrompter::OpenFile(QWidget* parent, const QString& filter, int& filterIndex,
+                                            const QString& startDir)
+{
+    const QStringList filters = DialogFilters(filter);
+    QString selected = filters.value(filterIndex);
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), startDir, filters.join(QStringLiteral(";;")),
+                                                      &selected);
+    if (file.isEmpty())
+        return std::nullopt;
+    filterIndex = std::max<qsizetype>(0, filters.indexOf(selected));
+    return file;
+}
+
+std::optional<QString> QtPrompter::SaveFile(QWidget* parent, const QString& filter, const QString& startDir)
+{
+    const QString file = QFileDialog::getSaveFileName(parent, QString(), startDir,
+                                                      DialogFilters(filter).join(QStringLiteral(";;")));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> QtPrompter::QueryText(QWidget* parent, const QString& caption, const QString& prompt,
+                                             const QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void QtPrompter::Beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The answer of a question with Yes, No and Cancel; closing the box or Esc is Cancel.
+enum class Answer { Yes, No, Cancel };
+
+// The one seam through which the program asks the user anything: questions, notices,
+// file and folder choosers, text queries and the beep. The frame owns one; tests install
+// a scripted one so that no test ever waits on a modal dialog.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Asks a confirmation with Yes, No and Cancel.
+    virtual Answer Confirm(QWidget* parent, const QString& text) = 0;
+    // Shows a notice with one OK button.
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+    // Shows an error or warning with one OK button.
+    virtual void Warn(QWidget* parent, const QString& text) = 0;
+    // Asks for an existing folder; nothing when the user cancels.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) = 0;
+    // Asks for a file to open; `filter` is a list "label|pattern|label|pattern"; `filterIndex`
+    // is the pair chosen before and receives the pair chosen now.
+    virtual std::optional<QString> OpenFile(QWidget* parent, const QString& filter, int& filterIndex,
+                                            const QString& startDir) = 0;
+    // Asks for a file name to save under, with the same filter form as OpenFile.
+    virtual std::optional<QString> SaveFile(QWidget* parent, const QString& filter, const QString& startDir) = 0;
+    // Asks for one line of text, starting from `value`; nothing when the user cancels.
+    virtual std::optional<QString> QueryText(QWidget* parent, const QString& caption, const QString& prompt,
+                                             const QString& value) = 0;
+    // Sounds the system's beep.
+    virtual void Beep() = 0;
+};
+
+// The real prompter: QMessageBox, QFileDialog, QInputDialog and QApplication::beep.
+class QtPrompter final : public Prompter {
+public:
+    Answer Confirm(QWidget* parent, const QString& text) override;
+    void Inform(QWidget* parent, const QString& text) override;
+    void Warn(QWidget* parent, const QString& text) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override;
+    std::optional<QString> OpenFile(QWidget* parent, const QString& filter, int& filterIndex,
+                                    const QString& startDir) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& filter, const QString& startDir) override;
+    std::optional<QString> QueryText(QWidget* parent, const QString& caption, const QString& prompt,
+                                     const QString& value) override;
+    void Beep() override;
+};
+
+// Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.
+QStringList DialogFilters(const QString& filter);

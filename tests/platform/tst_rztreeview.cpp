@@ -1,0 +1,142 @@
+// The tree control: display-order indexes, the explicit sort by text, bold nodes, events.
+#include "platform/RzTreeView.h"
+
+#include <QMenu>
+#include <QtTest>
+
+class TstRzTreeView : public QObject {
+    Q_OBJECT
+
+    static QStringList TopTexts(const TRzTreeView& tree)
+    {
+        QStringList texts;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            texts << tree.topLevelItem(i)->text(0);
+        return texts;
+    }
+
+private Q_SLOTS:
+    void absoluteIndexIsDepthFirstWithCollapsedBranches()
+    {
+        TRzTreeView tree;
+        QTreeWidgetItem* a = tree.AddNode(QStringLiteral("a"), 4);
+        QTreeWidgetItem* a1 = tree.AddChildNode(a, QStringLiteral("a1"), 2);
+        QTreeWidgetItem* a1x = tree.AddChildNode(a1, QStringLiteral("a1x"), 3);
+        QTreeWidgetItem* b = tree.AddNode(QStringLiteral("b"), 4);
+        a->setExpanded(false);
+        QCOMPARE(tree.NodeCount(), 4);
+        const QList<QTreeWidgetItem*> order{a, a1, a1x, b};
+        for (int i = 0; i < order.size(); ++i) {
+            QCOMPARE(tree.NodeAt(i), order[i]);
+            QCOMPARE(tree.AbsoluteIndex(order[i]), i);
+        }
+        QVERIFY(tree.NodeAt(4) == nullptr);
+        QVERIFY(tree.NodeAt(-1) == nullptr);
+        QCOMPARE(TRzTreeView::NodePicture(a1x), 3);
+        tree.DeleteNode(a);
+        QCOMPARE(tree.NodeCount(), 1);
+    }
+
+    void addingNeverSortsWritingTextSortsSiblings()
+    {
+        TRzTreeView tree;
+        tree.SetSortByText(true);
+        QTreeWidgetItem* first = tree.AddNode(QStringLiteral("Яблоко"), 4);
+        tree.AddNode(QStringLiteral("Арбуз"), 4);
+        QTreeWidgetItem* child = tree.AddChildNode(first, QStringLiteral("я"), 3);
+        tree.AddChildNode(first, QStringLiteral("б"), 3);
+        QCOMPARE(TopTexts(tree), (QStringList{QStringLiteral("Яблоко"), QStringLiteral("Арбуз")}));
+
+        tree.SetNodeText(child, QStringLiteral("в"));
+        QCOMPARE(first->child(0)->text(0), QStringLiteral("б")); // the child's siblings sorted...
+        QCOMPARE(TopTexts(tree).first(), QStringLiteral("Яблоко")); // ...the top level not
+
+        first->setExpanded(true);
+        tree.SetNodeText(first, QStringLiteral("Яблоко"));
+        QCOMPARE(TopTexts(tree), (QStringList{QStringLiteral("Арбуз"), QStringLiteral("Яблоко")}));
+        QVERIFY(tree.topLevelItem(1)->isExpanded()); // sorting keeps the branch as it was
+    }
+
+    void sortModeOnSortsEveryLevel()
+    {
+        TRzTreeView tree;
+        QTreeWidgetItem* z = tree.AddNode(QStringLiteral("z"), 4);
+        tree.AddChildNode(z, QStringLiteral("2"), 3);
+        tree.AddChildNode(z, QStringLiteral("1"), 3);
+        tree.AddNode(QStringLiteral("a"), 4);
+        tree.SetSortByText(true);
+        QCOMPARE(TopTexts(tree), (QStringList{QStringLiteral("a"), QStringLiteral("z")}));
+        QCOMPARE(z->child(0)->text(0), QStringLiteral("1"));
+    }
+
+    void boldIsPerNode()
+    {
+        TRzTreeView tree;
+        QTreeWidgetItem* a = tree.AddNode(QStringLiteral("a"), 4);
+        TRzTreeView::SetNodeBold(a, true);
+        QVERIFY(TRzTreeView::NodeBold(a));
+        TRzTreeView::SetNodeBold(a, false);
+        QVERIFY(!TRzTreeView::NodeBold(a));
+        TRzTreeView::SetNodeBold(nullptr, true); // no node: nothing happens
+    }
+
+    void contextEventGivesTheNodeUnderTheMouseAndSelectsIt()
+    {
+        TRzTreeView tree;
+        QMenu menu;
+        tree.SetPopupMenu(&menu);
+        QTreeWidgetItem* a = tree.AddNode(QStringLiteral("a"), 4);
+        QTreeWidgetItem* b = tree.AddNode(QStringLiteral("b"), 4);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.setCurrentItem(a);
+
+        QList<QTreeWidgetItem*> seen;
+        QList<QTreeWidgetItem*> selectedDuring;
+        connect(&tree, &TRzTreeView::NodeContextMenu, &tree, [&](QTreeWidgetItem* node) {
+            seen << node;
+            selectedDuring << tree.currentItem();
+        });
+        const QPoint onB = tree.visualItemRect(b).center();
+        QContextMenuEvent overB(QContextMenuEvent::Mouse, onB, tree.viewport()->mapToGlobal(onB));
+        QApplication::sendEvent(tree.viewport(), &overB);
+        menu.hide();
+        const QPoint below(5, tree.viewport()->height() - 2);
+        QContextMenuEvent overNothing(QContextMenuEvent::Mouse, below, tree.viewport()->mapToGlobal(below));
+        QApplication::sendEvent(tree.viewport(), &overNothing);
+        menu.hide();
+        QCOMPARE(seen, (QList<QTreeWidgetItem*>{b, b}));
+        QCOMPARE(selectedDuring, (QList<QTreeWidgetItem*>{b, b}));
+
+        TRzTreeView empty;
+        bool raised = false;
+        connect(&empty, &TRzTreeView::NodeContextMenu, &empty, [&] { raised = true; });
+        QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(3, 3));
+        QApplication::sendEvent(empty.viewport(), &none);
+        QVERIFY(!raised);
+    }
+
+    void keyUpAndClicksReachTheOwner()
+    {
+        TRzTreeView tree;
+        QTreeWidgetItem* a = tree.AddNode(QStringLiteral("a"), 4);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QList<int> keys;
+        QList<QTreeWidgetItem*> clicked, doubled;
+        connect(&tree, &TRzTreeView::KeyUp, &tree, [&](int key, Qt::KeyboardModifiers) { keys << key; });
+        connect(&tree, &TRzTreeView::Click, &tree, [&](QTreeWidgetItem* n) { clicked << n; });
+        connect(&tree, &TRzTreeView::DblClick, &tree, [&](QTreeWidgetItem* n) { doubled << n; });
+        QTest::keyClick(&tree, Qt::Key_Delete);
+        const QPoint onA = tree.visualItemRect(a).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onA);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, onA);
+        QCOMPARE(keys, QList<int>{Qt::Key_Delete});
+        QVERIFY(!clicked.isEmpty() && clicked.first() == a);
+        QCOMPARE(doubled, QList<QTreeWidgetItem*>{a});
+        QCOMPARE(tree.currentItem(), a);
+    }
+};
+
+QTEST_MAIN(TstRzTreeView)
+#include "tst_rztreeview.moc"

@@ -1,0 +1,329 @@
+// The frame: its commands and their states, the status line, "Новый" and "Свойства".
+#include "support/ScriptedPrompter.h"
+#include "editing/EditorWindows.h"
+#include "editing/Unit2.h"
+#include "platform/RzTreeView.h"
+#include "platform/SynEdit.h"
+#include "workspace/Unit1.h"
+#include "workspace/Unit3.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+struct Frame {
+    ScriptedPrompter* prompter;
+    std::unique_ptr<TForm1> form;
+    Frame()
+    {
+        auto owned = std::make_unique<ScriptedPrompter>();
+        prompter = owned.get();
+        form = std::make_unique<TForm1>(std::move(owned));
+        form->show();
+    }
+    TForm1* operator->() const { return form.get(); }
+    // "Новый" with the folder chooser answering `folder`.
+    void NewProject(const QString& folder)
+    {
+        prompter->folders.push_back(folder);
+        form->N10Click();
+    }
+};
+
+QString Today()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+class TstFrame : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensAtAUsableSizeWithItsParts()
+    {
+        Frame f;
+        QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE"));
+        QVERIFY(f->width() >= 900 && f->height() >= 600);
+        QCOMPARE(f->RzTreeView1->width(), 201);
+        QCOMPARE(f->RzToolbar1->height(), 29);
+        QCOMPARE(f->statusBar()->height(), 19);
+        QVERIFY(f->MDIClient->background().textureImage().size() == QSize(156, 156)
+                || f->MDIClient->background().texture().size() == QSize(156, 156));
+    }
+
+    void menuHasEveryCommand_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("picture");
+        const auto row = [](const char* name, const QString& menu, const QString& caption, QKeySequence key,
+                            bool picture) { QTest::newRow(name) << menu << caption << key << picture; };
+        const QString project = QStringLiteral("Проект"), edit = QStringLiteral("Правка"),
+                      windows = QStringLiteral("Окна");
+        row("N10", project, QStringLiteral("Н&овый"), QKeySequence(QStringLiteral("Ctrl+N")), true);
+        row("N2", project, QStringLiteral("&Открыть"), QKeySequence(QStringLiteral("Ctrl+O")), true);
+        row("N3", project, QStringLiteral("С&охранить"), QKeySequence(QStringLiteral("Ctrl+S")), true);
+        row("N13", project, QStringLiteral("С&охранить как"), QKeySequence(), true);
+        row("N24", project, QStringLiteral("Структура проекта"), QKeySequence(QStringLiteral("F2")), true);
+        row("N22", project, QStringLiteral("Запустить"), QKeySequence(QStringLiteral("F9")), true);
+        row("N7", project, QStringLiteral("Модуль"), QKeySequence(), false);
+        row("N6", project, QStringLiteral("Контент"), QKeySequence(), false);
+        row("N14", project, QStringLiteral("Свойства"), QKeySequence(QStringLiteral("F4")), true);
+        row("N20", edit, QStringLiteral("Найти"), QKeySequence(QStringLiteral("F3")), true);
+        row("N23", edit, QStringLiteral("Найти далее"), QKeySequence(QStringLiteral("Ctrl+L")), true);
+        row("N21", edit, QStringLiteral("Заменить"), QKeySequence(QStringLiteral("Ctrl+F3")), true);
+        row("N19", QStringLiteral("Настройки"), QStringLiteral("Путь к интерпретатору"), QKeySequence(), false);
+        row("N26", windows, QStringLiteral("Закрыть все"), QKeySequence(QStringLiteral("Ctrl+Alt+X")), false);
+        row("N27", windows, QStringLiteral("Каскадом"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), false);
+        row("N28", windows, QStringLiteral("Горизонтальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+H")), false);
+        row("N29", windows, QStringLiteral("Вертикальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), false);
+        row("N30", windows, QStringLiteral("Следующее"), QKeySequence(QStringLiteral("Ctrl+Alt+N")), false);
+        row("N31", windows, QStringLiteral("Предыдущее"), QKeySequence(QStringLiteral("Ctrl+Alt+P")), false);
+        row("N110", windows, QStringLiteral("Рабочий стиль 1"), QKeySequence(), false);
+        row("N210", windows, QStringLiteral("Рабочий стиль 2"), QKeySequence(), false);
+        row("N39", QStringLiteral("?"), QStringLiteral("О программе"), QKeySequence(), false);
+        row("N40", QStringLiteral("?"), QStringLiteral("Справка"), QKeySequence(), false);
+    }
+    void menuHasEveryCommand()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, picture);
+        Frame f;
+        QMenu* found = nullptr;
+        for (QAction* top : f->menuBar()->actions())
+            if (top->text() == menu)
+                found = top->menu();
+        QVERIFY2(found, qPrintable(menu));
+        QAction* item = nullptr;
+        for (QAction* a : found->actions())
+            if (a->text() == caption)
+                item = a;
+        QVERIFY2(item, qPrintable(caption));
+        QCOMPARE(item->shortcut(), shortcut);
+        QCOMPARE(!item->icon().isNull(), picture);
+    }
+
+    void toolbarButtonsInOrderWithHints()
+    {
+        Frame f;
+        QStringList hints;
+        for (QAction* a : f->RzToolbar1->actions())
+            hints << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
+        QCOMPARE(hints, (QStringList{QStringLiteral("Создать проект (Ctrl+N)"), QStringLiteral("Открыть проект (Ctrl+O)"),
+                                     QStringLiteral("Сохранить проект (Ctrl+S)"), QStringLiteral("Сохранить проект как"),
+                                     QStringLiteral("|"), QStringLiteral("Свойства проекта (F4)"),
+                                     QStringLiteral("Структура проекта (F2)"), QStringLiteral("|"),
+                                     QStringLiteral("Искать (F3)"), QStringLiteral("Искать далее (Ctrl+L)"),
+                                     QStringLiteral("Заменить (Ctrl+F3)"), QStringLiteral("|"),
+                                     QStringLiteral("Запустить текущий проект (F9)")}));
+        for (QAction* a : f->RzToolbar1->actions())
+            QVERIFY(a->isSeparator() || !a->icon().isNull());
+    }
+
+    void commandStatesFollowTheWorkspace()
+    {
+        Frame f;
+        const QList<QAction*> projectCommands{f->N3, f->N13, f->N24, f->N22, f->N14, f->N7->menuAction(),
+                                              f->N6->menuAction(), f->RzToolButton3, f->RzToolButton4,
+                                              f->RzToolButton5, f->RzToolButton6, f->RzToolButton7};
+        const QList<QAction*> editCommands{f->N16->menuAction(), f->N20, f->N23, f->N21, f->RzToolButton8,
+                                           f->RzToolButton9, f->RzToolButton10};
+        const QList<QAction*> always{f->N10, f->N2, f->RzToolButton1, f->RzToolButton2, f->N19, f->N26,
+                                     f->N27, f->N28, f->N29, f->N30, f->N31, f->N110, f->N210, f->N39, f->N40};
+        auto check = [&](bool project, bool window) {
+            for (QAction* a : projectCommands)
+                QVERIFY2(a->isEnabled() == project, qPrintable(a->text()));
+            for (QAction* a : editCommands)
+                QVERIFY2(a->isEnabled() == window, qPrintable(a->text()));
+            for (QAction* a : always)
+                QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        };
+
+        check(false, false); // no project
+
+        f.NewProject(QStringLiteral("/tmp/квест"));
+        check(true, true); // a project with its main file open
+
+        f->MDIClient->closeAllSubWindows(); // the new main file is unchanged: nothing is asked
+        QTRY_COMPARE(f->MDIClient->subWindowList().size(), 0);
+        QTRY_VERIFY(!f->N16->isEnabled()); // closing the last window disables the editing commands
+        check(true, false); // a project and no window
+        QCOMPARE(f.prompter->asked.size(), 1); // only the folder chooser
+
+        OpenModule(*f.form, QStringLiteral("новый.pua"));
+        check(true, true);
+    }
+
+    void statusTextClearsFiveSecondsAfterTheLastOne()
+    {
+        Frame f;
+        QCOMPARE(f->Timer1->interval(), 5000);
+        QVERIFY(f->Timer1->isActive());
+        f->ShowStatus(QStringLiteral("первый"));
+        QCOMPARE(f->StatusText(), QStringLiteral("первый"));
+        QVERIFY(f->Timer1->remainingTime() > 4000);
+        f->ShowStatus(QStringLiteral("второй")); // a second text restarts the five seconds
+        QVERIFY(f->Timer1->remainingTime() > 4000);
+        QCOMPARE(f->StatusText(), QStringLiteral("второй"));
+        f->Timer1->start(1); // let the next tick come at once
+        QTRY_COMPARE(f->StatusText(), QString());
+        QVERIFY(f->Timer1->isActive()); // the timer never stops
+        f->Timer1Timer(); // a tick with nothing shown changes nothing
+        QCOMPARE(f->StatusText(), QString());
+    }
+
+    void newProjectHasItsValuesBranchAndEditor()
+    {
+        Frame f;
+        f.NewProject(QStringLiteral("/tmp/Games/Quest"));
+        QCOMPARE(f.prompter->asked, QStringList{TForm1::BrowseTitle()});
+        const Workspace& ws = f->workspace();
+        QCOMPARE(int(ws.projects.size()), 1);
+        const project& p = ws.projects[0];
+        QCOMPARE(p.number, 1);
+        QCOMPARE(p.title, QStringLiteral("Проект от ") + Today());
+        QCOMPARE(p.author, QStringLiteral("-"));
+        QCOMPARE(p.created, Today());
+        QCOMPARE(p.dir, QDir::toNativeSeparators(QStringLiteral("/tmp/Games/Quest/")));
+        QVERIFY(p.filename.isEmpty());
+        QVERIFY(!p.modified);
+        QCOMPARE(ws.currentProject, 1);
+        QCOMPARE(p.node, QStringLiteral("новый.pua"));
+
+        QCOMPARE(p.rootNode->text(0), p.title);
+        QVERIFY(TRzTreeView::NodeBold(p.rootNode));
+        QCOMPARE(TRzTreeView::NodePicture(p.rootNode), 4);
+        QCOMPARE(p.rootNode->childCount(), 3);
+        QCOMPARE(p.rootNode->child(0), p.mainNode);
+        QCOMPARE(p.rootNode->child(1), p.modulesNode);
+        QCOMPARE(p.rootNode->child(2), p.contentNode);
+        QCOMPARE(p.mainNode->text(0), QStringLiteral("Главный"));
+        QCOMPARE(p.modulesNode->text(0), QStringLiteral("Модули"));
+        QCOMPARE(p.contentNode->text(0), QStringLiteral("Контент"));
+        QCOMPARE(TRzTreeView::NodePicture(p.modulesNode), 2);
+        QCOMPARE(p.mainNode->childCount(), 1);
+        QCOMPARE(p.mainNode->child(0)->text(0), QStringLiteral("новый.pua"));
+        QCOMPARE(TRzTreeView::NodePicture(p.mainNode->child(0)), 3);
+
+        QCOMPARE(int(ws.texts.size()), 1);
+        QCOMPARE(ws.texts[0].name, QStringLiteral("новый.pua"));
+        QCOMPARE(ws.texts[0].projectNumber, 1);
+        QVERIFY(ws.texts[0].lines.isEmpty());
+
+        const QList<QMdiSubWindow*> windows = f->MDIClient->subWindowList();
+        QCOMPARE(windows.size(), 1);
+        auto* editor = qobject_cast<TForm2*>(windows[0]);
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("новый.pua"));
+        QCOMPARE(editor->Tag, 1);
+        QVERIFY(editor->isMaximized());
+        QVERIFY(!editor->modified);
+        QCOMPARE(f->StatusText(), QStringLiteral("Новый проект успешно создан"));
+
+        f.NewProject(QStringLiteral("/"));
+        QCOMPARE(f->workspace().projects[1].dir, QDir::toNativeSeparators(QStringLiteral("/")));
+        QCOMPARE(f->workspace().projects[1].number, 2);
+        QCOMPARE(f->workspace().currentProject, 2);
+        QVERIFY(!TRzTreeView::NodeBold(f->workspace().projects[0].rootNode));
+    }
+
+    void cancellingTheFolderChooserChangesNothing()
+    {
+        Frame f;
+        f->ShowStatus(QStringLiteral("до"));
+        f.prompter->folders.push_back(std::nullopt);
+        f->N10Click();
+        QVERIFY(f->workspace().projects.empty());
+        QVERIFY(f->workspace().texts.empty());
+        QCOMPARE(f->RzTreeView1->NodeCount(), 0);
+        QVERIFY(f->MDIClient->subWindowList().isEmpty());
+        QCOMPARE(f->StatusText(), QStringLiteral("до"));
+    }
+
+    void ctrlNCreatesAProject()
+    {
+        Frame f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f->activateWindow();
+        f.prompter->folders.push_back(QStringLiteral("/tmp/кнопка"));
+        QTest::keyClick(f.form.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(int(f->workspace().projects.size()), 1);
+    }
+
+    void propertiesEditTheCurrentProjectAndResortTheTree()
+    {
+        Frame f;
+        f.NewProject(QStringLiteral("/tmp/a"));
+        f.NewProject(QStringLiteral("/tmp/b"));
+        Workspace& ws = f->workspace();
+        // Two projects of one day share their title; the first entered is found by it.
+        QCOMPARE(ws.ProjectIndexByTitle(ws.projects[1].title), 0);
+
+        f->N14Click();
+        TForm3* d = f->Form3;
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->isModal());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Свойства проекта"));
+        QCOMPARE(d->Edit1->text(), ws.projects[1].title);
+        QCOMPARE(d->Edit2->text(), QStringLiteral("-"));
+        QCOMPARE(d->Edit3->text(), Today());
+        QVERIFY(!d->Edit3->isEnabled());
+
+        d->Edit1->clear();
+        QTest::keyClicks(d->Edit1, QStringLiteral("Альфа"));
+        d->Edit2->setText(QStringLiteral("Автор Авторович"));
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        const project& second = ws.projects[ws.ProjectIndex(2)];
+        QCOMPARE(second.title, QStringLiteral("Альфа"));
+        QCOMPARE(second.author, QStringLiteral("Автор Авторович"));
+        QCOMPARE(second.created, Today());
+        QVERIFY(second.modified);
+        QVERIFY(!ws.projects[0].modified);
+        QCOMPARE(f->RzTreeView1->topLevelItem(0), second.rootNode); // its branch moved to the top
+        QCOMPARE(second.rootNode->text(0), QStringLiteral("Альфа"));
+        QCOMPARE(second.rootNode->childCount(), 3);
+
+        f->N14Click();
+        d->Edit1->setText(QStringLiteral("не сохранится"));
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(ws.projects[ws.ProjectIndex(2)].title, QStringLiteral("Альфа"));
+    }
+
+    void okWithAnUnchangedTitleStillMarksModified()
+    {
+        Frame f;
+        f.NewProject(QStringLiteral("/tmp/a"));
+        f->N14Click();
+        QTest::mouseClick(f->Form3->Button1, Qt::LeftButton);
+        QVERIFY(f->workspace().projects[0].modified);
+    }
+
+    void okStoresIntoTheProjectCurrentAtThatMoment()
+    {
+        Frame f;
+        f.NewProject(QStringLiteral("/tmp/a"));
+        f.NewProject(QStringLiteral("/tmp/b"));
+        f->N14Click(); // shows project 2
+        f->workspace().SetCurrentProject(1);
+        f->Form3->Edit1->setText(QStringLiteral("Первый"));
+        f->Form3->Button1Click();
+        QCOMPARE(f->workspace().projects[0].title, QStringLiteral("Первый"));
+        QVERIFY(!f->workspace().projects[1].modified);
+    }
+};
+
+QTEST_MAIN(TstFrame)
+#include "tst_frame.moc"

@@ -1,0 +1,154 @@
+// The workspace's lookups and bookkeeping over a real project tree.
+#include "platform/RzTreeView.h"
+#include "workspace/Workspace.h"
+
+#include <QtTest>
+
+class TstWorkspace : public QObject {
+    Q_OBJECT
+
+    TRzTreeView* tree = nullptr;
+
+    // Adds a project with its branch, as the project commands do.
+    project& Add(Workspace& ws, int number, const QString& title)
+    {
+        project& p = ws.projects[ws.AddProjectRecord()];
+        p.number = number;
+        p.title = title;
+        p.rootNode = tree->AddNode(title, picProject);
+        p.mainNode = tree->AddChildNode(p.rootNode, kMainSection, picSection);
+        p.modulesNode = tree->AddChildNode(p.rootNode, kModulesSection, picSection);
+        p.contentNode = tree->AddChildNode(p.rootNode, kContentSection, picSection);
+        return p;
+    }
+
+private Q_SLOTS:
+    void init() { tree = new TRzTreeView; }
+    void cleanup() { delete tree; }
+
+    void nextProjectNumber_data()
+    {
+        QTest::addColumn<QList<int>>("open");
+        QTest::addColumn<int>("next");
+        QTest::newRow("none open gives 1") << QList<int>{} << 1;
+        QTest::newRow("2 and 5 give 6") << QList<int>{2, 5} << 6;
+        QTest::newRow("5 before 2 gives 6") << QList<int>{5, 2} << 6;
+        QTest::newRow("5 closed, 2 left: 3") << QList<int>{2} << 3;
+        QTest::newRow("0 counts as the least") << QList<int>{0} << 1;
+    }
+    void nextProjectNumber()
+    {
+        QFETCH(QList<int>, open);
+        QFETCH(int, next);
+        Workspace ws;
+        for (int n : open)
+            Add(ws, n, QStringLiteral("p%1").arg(n));
+        QCOMPARE(ws.NextProjectNumber(), next);
+    }
+
+    void numberFreedByClosingIsGivenAgain()
+    {
+        Workspace ws;
+        Add(ws, 2, QStringLiteral("a"));
+        Add(ws, 5, QStringLiteral("b"));
+        QCOMPARE(ws.NextProjectNumber(), 6);
+        ws.RemoveProjectRecord(5);
+        QCOMPARE(ws.NextProjectNumber(), 3);
+        QVERIFY(ws.ProjectExists(2));
+        QVERIFY(!ws.ProjectExists(5));
+    }
+
+    void lookupsReturnTheFirstMatch()
+    {
+        Workspace ws;
+        Add(ws, 1, QStringLiteral("Квест"));
+        Add(ws, 2, QStringLiteral("Квест"));
+        Add(ws, 2, QStringLiteral("другой с тем же номером"));
+        QCOMPARE(ws.ProjectIndexByTitle(QStringLiteral("Квест")), 0);
+        QCOMPARE(ws.ProjectIndexByTitle(QStringLiteral("квест")), -1); // exact, case included
+        QCOMPARE(ws.ProjectIndex(2), 1);
+        QCOMPARE(ws.ProjectIndex(7), -1);
+        ws.RemoveProjectRecord(2); // every record with the number goes
+        QCOMPARE(int(ws.projects.size()), 1);
+    }
+
+    void removeUnknownNumberChangesNothing()
+    {
+        Workspace ws;
+        Add(ws, 1, QStringLiteral("a"));
+        Add(ws, 3, QStringLiteral("b"));
+        ws.RemoveProjectRecord(2);
+        QCOMPARE(int(ws.projects.size()), 2);
+        QCOMPARE(ws.projects[0].number, 1);
+        QCOMPARE(ws.projects[1].number, 3);
+    }
+
+    void textIndex_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("projectNumber");
+        QTest::addColumn<int>("index");
+        QTest::newRow("any project: first of the name") << QStringLiteral("новый.pua") << -1 << 0;
+        QTest::newRow("project 2 skips project 1's text") << QStringLiteral("новый.pua") << 2 << 2;
+        QTest::newRow("removed module is not found by name") << QStringLiteral("старый.pua") << 1 << -1;
+        QTest::newRow("the removal mark is no module name") << kRemovedModuleMark << 1 << 1;
+        QTest::newRow("unknown name") << QStringLiteral("нет.pua") << -1 << -1;
+        QTest::newRow("project 0 is a number, not 'any'") << QStringLiteral("новый.pua") << 0 << -1;
+        QTest::newRow("names are compared exactly") << QStringLiteral("НОВЫЙ.pua") << -1 << -1;
+    }
+    void textIndex()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, projectNumber);
+        QFETCH(int, index);
+        Workspace ws;
+        ws.texts = {{{}, QStringLiteral("новый.pua"), 1},
+                    {{}, kRemovedModuleMark, 1}, // "старый.pua" after its removal
+                    {{}, QStringLiteral("новый.pua"), 2}};
+        QCOMPARE(ws.TextIndex(name, projectNumber), index);
+    }
+
+    void currentProjectIsTheOneBoldRoot()
+    {
+        Workspace ws;
+        Add(ws, 1, QStringLiteral("a"));
+        Add(ws, 2, QStringLiteral("b"));
+        ws.SetCurrentProject(2);
+        QCOMPARE(ws.currentProject, 2);
+        QVERIFY(!TRzTreeView::NodeBold(ws.projects[0].rootNode));
+        QVERIFY(TRzTreeView::NodeBold(ws.projects[1].rootNode));
+
+        ws.SetCurrentProject(9); // no such project: the first one becomes current
+        QCOMPARE(ws.currentProject, 1);
+        QVERIFY(TRzTreeView::NodeBold(ws.projects[0].rootNode));
+        QVERIFY(!TRzTreeView::NodeBold(ws.projects[1].rootNode));
+        for (int i = 0; i < tree->NodeCount(); ++i)
+            QCOMPARE(TRzTreeView::NodeBold(tree->NodeAt(i)), tree->NodeAt(i) == ws.projects[0].rootNode);
+    }
+
+    void currentProjectWithNoneOpenKeepsTheNumber()
+    {
+        Workspace ws;
+        ws.SetCurrentProject(4);
+        QCOMPARE(ws.currentProject, 4);
+        QVERIFY(ws.Current() == nullptr);
+        QVERIFY(ws.FindSectionNode(kMainSection) == nullptr);
+    }
+
+    void sectionNodeWinsOverATitleOfTheSameText()
+    {
+        Workspace ws;
+        project& p = Add(ws, 1, kModulesSection);
+        ws.SetCurrentProject(1);
+        QCOMPARE(ws.FindSectionNode(kModulesSection), p.modulesNode);
+        QCOMPARE(ws.FindSectionNode(kContentSection), p.contentNode);
+        QVERIFY(ws.FindSectionNode(QStringLiteral("новый.pua")) == nullptr);
+
+        project& q = Add(ws, 2, QStringLiteral("Игра"));
+        ws.SetCurrentProject(2);
+        QCOMPARE(ws.FindSectionNode(QStringLiteral("Игра")), q.rootNode);
+    }
+};
+
+QTEST_MAIN(TstWorkspace)
+#include "tst_workspace.moc"
