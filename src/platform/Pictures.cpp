@@ -1,0 +1,57 @@
+#include "platform/Pictures.h"
+
+#include <QString>
+
+#include <array>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a static library,
+// whose registration object the linker would drop unless something refers to it.
+static void RegisterResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+// File names without ".png", in index order; "@2x" beside each is the 32×32 picture.
+const std::array<const char*, 5> kTree = {"function", "location", "section", "file", "project"};
+const std::array<const char*, 10> kCommands = {"new",        "open",       "run",  "save",      "save-as",
+                                               "structure", "properties", "find", "find-next", "replace"};
+
+template <std::size_t N>
+QIcon Picture(const char* folder, const std::array<const char*, N>& names, int index)
+{
+    if (index < 0 || index >= static_cast<int>(N))
+        return {};
+    RegisterResources();
+    const QString base = QStringLiteral(":/%1/%2-%3")
+                             .arg(QLatin1StringView(folder))
+                             .arg(index)
+                             .arg(QLatin1StringView(names[static_cast<std::size_t>(index)]));
+    QIcon icon;
+    icon.addFile(base + QStringLiteral(".png"), QSize(16, 16));
+    icon.addFile(base + QStringLiteral("@2x.png"), QSize(32, 32));
+    return icon;
+}
+
+} // namespace
+
+QPixmap BackgroundTile()
+{
+    RegisterResources();
+    return QPixmap(QStringLiteral(":/tile.png"));
+}
+
+QIcon TreePicture(int index)
+{
+    return Picture("tree", kTree, index);
+}
+
+QIcon CommandPicture(int index)
+{
+    return Picture("commands", kCommands, index);
+}
