@@ -232,12 +232,12 @@ def cmd_save_as(c):
 
 
 def cmd_structure(c):
-    c.fill(rect(3, 5, 3 + c.hair, 13 + c.hair), INK)
+    c.fill(rect(3, 6, 3 + c.hair, 13 + c.hair), INK)
     c.fill(rect(3, 8, 9, 8 + c.hair), INK)
     c.fill(rect(3, 13, 9, 13 + c.hair), INK)
     c.outlined(rect(1, 1, 7, 6), BLUE_DARK, BLUE)
-    c.outlined(rect(8, 6, 15, 11), FOLDER_LINE, FOLDER)
-    c.outlined(rect(8, 11, 15, 16), FOLDER_LINE, FOLDER)
+    c.outlined(rect(9, 6, 15, 10), FOLDER_LINE, FOLDER)
+    c.outlined(rect(9, 11, 15, 15), FOLDER_LINE, FOLDER)
 
 
 def cmd_properties(c):
