@@ -1,0 +1,441 @@
+#include "platform/SynEdit.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGutterMargin = 0;
+constexpr int kGutterPadding = 8; // pixels around the widest number
+constexpr int kTabWidth = 8;
+constexpr int kTextPixels = 13;
+constexpr int kGutterPixels = 11;
+
+// Every CR LF, lone CR and lone LF becomes CR LF, so that each line end counts 2.
+template <typename Text>
+Text WithCrLf(const Text& text)
+{
+    using Char = typename Text::value_type;
+    const Char cr(13), lf(10);
+    Text result;
+    result.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Char c = text.at(i);
+        if (c == cr) {
+            if (i + 1 < text.size() && text.at(i + 1) == lf)
+                ++i;
+            result.append(cr).append(lf);
+        } else if (c == lf) {
+            result.append(cr).append(lf);
+        } else {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+// Splits at CR LF, CR and LF, as the editor's document does; an empty text has no line.
+QStringList SplitLines(QStringView text)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+// QScintilla takes a font's size in points; the design sizes its fonts in pixels.
+QFont FixedFont(int pixels, const QWidget& widget)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(pixels * 72.0 / widget.logicalDpiY());
+    return font;
+}
+
+} // namespace
+
+TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    EnsureCharacterIndex(); // needs UTF-8 mode first
+    setEolMode(EolWindows);
+    setEolVisibility(false);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+
+    setFont(TextFont());
+    SendScintilla(SCI_STYLECLEARALL);
+
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(kTabWidth);
+    setIndentationWidth(0); // indent stops at the tab width
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+    // The view can be scrolled right of the longest line; the width grows with wider lines.
+    SendScintilla(SCI_SETSCROLLWIDTH, 2000UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    viewport()->setAcceptDrops(true);
+    // Ctrl+Space belongs to the completion popup.
+    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(' ' + (SCMOD_CTRL << 16)));
+
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setMarginLineNumbers(kGutterMargin, false);
+    setMarginType(kGutterMargin, TextMarginRightJustified);
+    setMarginsFont(GutterFont());
+
+    connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
+                      &QsciScintillaBase::SCN_MODIFIED),
+            this, &TSynEdit::OnModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { RefreshGutter(); });
+    RefreshGutter();
+}
+
+QFont TSynEdit::TextFont() const
+{
+    return FixedFont(kTextPixels, *this);
+}
+
+QFont TSynEdit::GutterFont() const
+{
+    return FixedFont(kGutterPixels, *this);
+}
+
+// ---- lines ----
+
+int TSynEdit::LinesCount() const
+{
+    if (SendScintilla(SCI_GETLENGTH) == 0)
+        return 0;
+    return static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+}
+
+QString TSynEdit::Line(int i) const
+{
+    if (i < 0 || i >= LinesCount())
+        return {};
+    const auto line = static_cast<unsigned long>(i);
+    return QString::fromUtf8(
+        Bytes(SendScintilla(SCI_POSITIONFROMLINE, line), SendScintilla(SCI_GETLINEENDPOSITION, line)));
+}
+
+void TSynEdit::SetLines(const QStringList& lines)
+{
+    const bool oneLineEach = std::none_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(u'\r') || line.contains(u'\n');
+    });
+    const QString joined = lines.join(u"\r\n");
+    const QByteArray bytes = (oneLineEach ? joined : WithCrLf(joined)).toUtf8();
+    {
+        loading_ = true;
+        const auto done = qScopeGuard([this] { loading_ = false; });
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_SETTEXT, bytes.constData());
+        // Margin texts move with their lines; numbers of the old text would linger out of view.
+        SendScintilla(SCI_MARGINTEXTCLEARALL);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
+    }
+    PlaceCaret(0);
+    wantedColumn_ = 0;
+    gutterDirty_ = true;
+    RefreshGutter();
+}
+
+QStringList TSynEdit::GetLines() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return {};
+    // One contiguous read: a 100,000-line text is not fetched line by line.
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return SplitLines(QString::fromUtf8(text, length));
+}
+
+QString TSynEdit::Text() const
+{
+    const QStringList lines = GetLines();
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines)
+        text.append(line).append(u"\r\n");
+    return text;
+}
+
+// ---- caret and selection ----
+
+int TSynEdit::CaretY() const
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret))) + 1;
+}
+
+void TSynEdit::SetCaretY(int line1)
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const int column = (wantedColumn_ > 0 && wantedAt_ == caret) ? wantedColumn_ : CaretX();
+    const int line = std::clamp(line1, 1, std::max(LinesCount(), 1)) - 1;
+    PlaceCaret(BytePosInLine(line, column - 1));
+    wantedColumn_ = column;
+    wantedAt_ = SendScintilla(SCI_GETCURRENTPOS);
+}
+
+int TSynEdit::CaretX() const
+{
+    return ColumnOf(SendScintilla(SCI_GETCURRENTPOS)) + 1;
+}
+
+void TSynEdit::SetCaretX(int col1)
+{
+    const int column = std::max(col1, 1);
+    PlaceCaret(BytePosInLine(CaretY() - 1, column - 1));
+    wantedColumn_ = column;
+    wantedAt_ = SendScintilla(SCI_GETCURRENTPOS);
+}
+
+int TSynEdit::SelStart() const
+{
+    return DesignPos(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+void TSynEdit::SetSelStart(int pos)
+{
+    PlaceCaret(BytePos(pos));
+}
+
+int TSynEdit::SelEnd() const
+{
+    return DesignPos(SendScintilla(SCI_GETSELECTIONEND));
+}
+
+void TSynEdit::SetSelEnd(int pos)
+{
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(BytePos(pos)));
+    SendScintilla(SCI_CHOOSECARETX);
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+QString TSynEdit::SelText() const
+{
+    return QString::fromUtf8(Bytes(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+void TSynEdit::SetSelText(const QString& text)
+{
+    const QByteArray bytes = WithCrLf(text).toUtf8();
+    int changes = 0;
+    {
+        quietChanges_ = &changes;
+        const auto done = qScopeGuard([this] { quietChanges_ = nullptr; });
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_REPLACESEL, bytes.constData());
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    if (changes > 0)
+        Q_EMIT Change();
+}
+
+QString TSynEdit::GutterText(int i) const
+{
+    const auto line = static_cast<unsigned long>(i);
+    const long length = SendScintilla(SCI_MARGINGETTEXT, line, static_cast<void*>(nullptr));
+    QByteArray text(length + 1, '\0');
+    SendScintilla(SCI_MARGINGETTEXT, line, static_cast<void*>(text.data()));
+    text.resize(length);
+    return QString::fromUtf8(text);
+}
+
+void TSynEdit::PlaceCaret(long bytePos)
+{
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(bytePos));
+}
+
+// ---- position conversion ----
+//
+// Scintilla keeps a per-line index of UTF-16 code units (line ends included), so the line of a
+// design position and the design position of a line start are looked up without a scan; only
+// the line itself is decoded to place a column.
+
+// Cheap to ask; a replaced document (setDocument) comes without the index.
+void TSynEdit::EnsureCharacterIndex() const
+{
+    if ((SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) == 0)
+        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+}
+
+long TSynEdit::BytePos(int pos) const
+{
+    EnsureCharacterIndex();
+    const long unit = std::max(pos, 1) - 1;
+    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+    const long line = std::clamp(
+        SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(unit), SC_LINECHARACTERINDEX_UTF16),
+        0L, lastLine);
+    const long lineStart =
+        SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), SC_LINECHARACTERINDEX_UTF16);
+    return BytePosInLine(static_cast<int>(line), static_cast<int>(std::min<long>(unit - lineStart, INT_MAX)));
+}
+
+int TSynEdit::DesignPos(long bytePos) const
+{
+    EnsureCharacterIndex();
+    const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+    const long lineStart = SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
+    return static_cast<int>(lineStart) + ColumnOf(bytePos) + 1;
+}
+
+int TSynEdit::ColumnOf(long bytePos) const
+{
+    const auto line = static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+    return static_cast<int>(QString::fromUtf8(Bytes(SendScintilla(SCI_POSITIONFROMLINE, line), bytePos)).size());
+}
+
+long TSynEdit::BytePosInLine(int line, int column) const
+{
+    const auto l = static_cast<unsigned long>(line);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, l);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, l);
+    if (column <= 0)
+        return start;
+    const QString text = QString::fromUtf8(Bytes(start, end));
+    if (column >= text.size())
+        return end;
+    // Between the two halves of a surrogate pair: the position of the whole character.
+    if (text.at(column).isLowSurrogate() && text.at(column - 1).isHighSurrogate())
+        --column;
+    return start + QStringView(text).first(column).toUtf8().size();
+}
+
+QByteArray TSynEdit::Bytes(long from, long to) const
+{
+    if (to <= from)
+        return {};
+    QByteArray bytes(to - from + 1, '\0'); // Scintilla writes a terminating NUL
+    SendScintilla(SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.resize(to - from);
+    return bytes;
+}
+
+// ---- edits and keys ----
+
+void TSynEdit::OnModified(int, int type, const char*, int, int linesAdded, int, int, int, int, int)
+{
+    if (linesAdded != 0)
+        gutterDirty_ = true;
+    if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0 || loading_)
+        return;
+    if (quietChanges_ != nullptr) {
+        ++*quietChanges_;
+        return;
+    }
+    Q_EMIT Change();
+}
+
+void TSynEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+        && !isReadOnly();
+    if (!enter) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    // The new line and the trimming of the line left behind are one undo step.
+    const long left = SendScintilla(
+        SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART)));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    QsciScintilla::keyPressEvent(event);
+    if (CaretY() - 1 == left + 1)
+        TrimTrailingBlanks(static_cast<int>(left));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TSynEdit::TrimTrailingBlanks(int line)
+{
+    const auto l = static_cast<unsigned long>(line);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, l);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, l);
+    long from = end;
+    while (from > start) {
+        const long c = SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(from - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --from;
+    }
+    if (from < end)
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(from), end - from);
+}
+
+void TSynEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        Q_EMIT KeyUp(event->key(), event->modifiers());
+    QsciScintilla::keyReleaseEvent(event);
+}
+
+QVariant TSynEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return Line(CaretY() - 1);
+    case Qt::ImCursorPosition:
+        return CaretX() - 1;
+    default:
+        return QsciScintilla::inputMethodQuery(query);
+    }
+}
+
+QByteArray TSynEdit::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    return WithCrLf(QsciScintilla::fromMimeData(source, rectangular));
+}
+
+// ---- gutter ----
+
+void TSynEdit::resizeEvent(QResizeEvent* event)
+{
+    QsciScintilla::resizeEvent(event);
+    RefreshGutter();
+}
+
+// Numbers only the lines in view (from 0), so that an edit in a long text costs a screenful.
+void TSynEdit::RefreshGutter()
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    // Sized to the widest number each time: cheap, and right again after a font change.
+    const QByteArray widest(QByteArray::number(std::max(lines - 1, 0L)).size(), '9');
+    const int width = static_cast<int>(
+        SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), widest.constData())) + kGutterPadding;
+    if (width != marginWidth(kGutterMargin))
+        setMarginWidth(kGutterMargin, width);
+    const long first = SendScintilla(
+        SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long last = std::min(lines - 1, first + SendScintilla(SCI_LINESONSCREEN) + 1);
+    if (!gutterDirty_ && first == gutterFirst_ && last == gutterLast_)
+        return;
+    for (long line = first; line <= last; ++line) {
+        const QByteArray number = QByteArray::number(line);
+        SendScintilla(SCI_MARGINSETTEXT, static_cast<uintptr_t>(line), number.constData());
+        SendScintilla(SCI_MARGINSETSTYLE, static_cast<unsigned long>(line), static_cast<long>(STYLE_LINENUMBER));
+    }
+    gutterDirty_ = false;
+    gutterFirst_ = static_cast<int>(first);
+    gutterLast_ = static_cast<int>(last);
+}
