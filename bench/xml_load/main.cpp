@@ -1,0 +1,250 @@
+// Load benchmark: this system's XML document model against pugixml, libxml2 and expat.
+//
+// Usage: bench_xml_load              runs everything and prints the figures
+//        bench_xml_load --once LOADER FILE
+//                                     loads FILE once with LOADER in this fresh process and prints
+//                                     "NANOSECONDS MINOR_FAULTS" (used by the full run)
+//
+// Two figures per document and library: "steady", the median of repeated loads in one process,
+// and "first", the median over fresh processes of the one load each makes. Page faults are dear
+// on virtual machines, so the two can differ a lot. Throughput is input bytes per second
+// (1 MB = 10^6 bytes); the time is that of the load only, not of freeing the tree.
+
+#include "documents.h"
+#include "loaders.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSteadySeconds = 1.0; // time spent on repeated loads per document and library
+constexpr int kSteadyMinRuns = 5;
+constexpr int kSteadyMaxRuns = 400;
+constexpr int kFreshRuns = 7;          // fresh processes per document and library
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::unique_ptr<Loader> LoaderNamed(std::string_view name)
+{
+    for (auto &loader : MakeLoaders())
+        if (loader->Name() == name)
+            return std::move(loader);
+    throw std::invalid_argument("no loader named " + std::string(name));
+}
+
+// The child's side of a first-load figure.
+int RunOnce(std::string_view loaderName, const fs::path &file)
+{
+    const std::string bytes = ReadFile(file);
+    const auto loader = LoaderNamed(loaderName);
+    const long faultsBefore = MinorFaults();
+    const auto start = Clock::now();
+    loader->Load(bytes);
+    const auto stop = Clock::now();
+    const long faults = MinorFaults() - faultsBefore;
+    std::printf("%lld %ld\n", static_cast<long long>(std::chrono::nanoseconds(stop - start).count()), faults);
+    return 0;
+}
+
+struct OnceResult {
+    double seconds = 0;
+    long faults = 0;
+};
+
+// Starts this program with --once and reads what it prints.
+OnceResult SpawnOnce(const fs::path &self, std::string_view loaderName, const fs::path &file)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::string selfArg = self.string(), flag = "--once", loaderArg(loaderName), fileArg = file.string();
+    char *argv[] = {selfArg.data(), flag.data(), loaderArg.data(), fileArg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, selfArg.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("posix_spawn failed");
+    }
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long ns = 0;
+    OnceResult result;
+    std::istringstream line(out);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(line >> ns >> result.faults))
+        throw std::runtime_error("the fresh process for " + std::string(loaderName) + " failed");
+    result.seconds = static_cast<double>(ns) * 1e-9;
+    return result;
+}
+
+double SteadySeconds(Loader &loader, const std::string &bytes)
+{
+    loader.Load(bytes); // warm up: code, allocator and caches
+    loader.Clear();
+    std::vector<double> times;
+    const auto end = Clock::now() + std::chrono::duration<double>(kSteadySeconds);
+    while (static_cast<int>(times.size()) < kSteadyMinRuns
+           || (Clock::now() < end && static_cast<int>(times.size()) < kSteadyMaxRuns)) {
+        const auto start = Clock::now();
+        loader.Load(bytes);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        loader.Clear();
+    }
+    return Median(times);
+}
+
+void PrintFigures(const std::string &doc, const std::string &mode, std::size_t bytes,
+                  const std::vector<std::unique_ptr<Loader>> &loaders, const std::vector<double> &seconds)
+{
+    for (std::size_t i = 0; i < loaders.size(); ++i)
+        std::printf("bench xml_load.%s.%s.%s %.1f MB/s\n", doc.c_str(), std::string(loaders[i]->Name()).c_str(),
+                    mode.c_str(), static_cast<double>(bytes) / seconds[i] / 1e6);
+    for (std::size_t i = 1; i < loaders.size(); ++i)
+        std::printf("ratio xml_load.%s.%s.%s %.2f\n", doc.c_str(), std::string(loaders[i]->Name()).c_str(),
+                    mode.c_str(), seconds[i] / seconds[0]);
+    std::fflush(stdout);
+}
+
+fs::path SelfPath(const char *argv0)
+{
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::absolute(argv0) : self;
+}
+
+int RunAll(const fs::path &self)
+{
+    const auto loaders = MakeLoaders();
+    const std::vector<BenchDocument> docs = MakeDocuments();
+    const fs::path folder = fs::temp_directory_path() / ("ksalta_bench_xml_load_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    struct RemoveFolder {
+        fs::path path;
+        ~RemoveFolder() { std::error_code ec; fs::remove_all(path, ec); }
+    } cleanup{folder};
+
+    int status = 0;
+    for (const BenchDocument &doc : docs) {
+        const fs::path file = folder / (doc.name + ".xml");
+        WriteFile(file, doc.bytes);
+
+        // Every library must see the same elements and attributes, or the figures compare nothing.
+        loaders[0]->Load(doc.bytes);
+        const TreeCounts expected = loaders[0]->Count();
+        loaders[0]->Clear();
+        std::printf("# %s: %.2f MB, %zu elements, %zu attributes\n", doc.name.c_str(),
+                    static_cast<double>(doc.bytes.size()) / 1e6, expected.elements, expected.attributes);
+        for (std::size_t i = 1; i < loaders.size(); ++i) {
+            loaders[i]->Load(doc.bytes);
+            const TreeCounts counts = loaders[i]->Count();
+            loaders[i]->Clear();
+            if (counts.elements != expected.elements || counts.attributes != expected.attributes) {
+                std::printf("# %s read %s differently: %zu elements, %zu attributes\n",
+                            std::string(loaders[i]->Name()).c_str(), doc.name.c_str(), counts.elements,
+                            counts.attributes);
+                status = 1;
+            }
+        }
+
+        std::vector<double> steady;
+        for (const auto &loader : loaders)
+            steady.push_back(SteadySeconds(*loader, doc.bytes));
+        PrintFigures(doc.name, "steady", doc.bytes.size(), loaders, steady);
+
+        // Round-robin over the libraries, so that a slow spell of the machine hits them all alike.
+        std::vector<std::vector<double>> fresh(loaders.size());
+        std::vector<std::vector<double>> faults(loaders.size());
+        for (int run = 0; run < kFreshRuns; ++run)
+            for (std::size_t i = 0; i < loaders.size(); ++i) {
+                const OnceResult once = SpawnOnce(self, loaders[i]->Name(), file);
+                fresh[i].push_back(once.seconds);
+                faults[i].push_back(static_cast<double>(once.faults));
+            }
+        std::vector<double> first;
+        for (std::size_t i = 0; i < loaders.size(); ++i) {
+            first.push_back(Median(fresh[i]));
+            std::printf("# %s first load of %s: %.0f minor page faults\n", std::string(loaders[i]->Name()).c_str(),
+                        doc.name.c_str(), Median(faults[i]));
+        }
+        PrintFigures(doc.name, "first", doc.bytes.size(), loaders, first);
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        if (argc == 4 && std::string_view(argv[1]) == "--once")
+            return RunOnce(argv[2], argv[3]);
+        if (argc != 1) {
+            std::fprintf(stderr, "usage: %s [--once LOADER FILE]\n", argv[0]);
+            return 2;
+        }
+        return RunAll(SelfPath(argv[0]));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_xml_load: %s\n", e.what());
+        return 1;
+    }
+}
