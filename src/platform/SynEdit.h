@@ -1,15 +1,6 @@
 #pragma once
 
-// QScintilla's headers use the bare signals/slots keywords, which this build switches off.
-#ifdef QT_NO_KEYWORDS
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
 #include <Qsci/qsciscintilla.h>
-#undef signals
-#undef slots
-#else
-#include <Qsci/qsciscintilla.h>
-#endif
 
 #include <QStringList>
 

@@ -1,5 +1,6 @@
 // Editor windows: finding and opening a module's window, the close question.
 #include "support/ScriptedPrompter.h"
+#include "support/Typing.h"
 #include "editing/EditorWindows.h"
 #include "editing/Unit2.h"
 #include "platform/SynEdit.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(t.ws().projects[1].node, QStringLiteral("модуль.pua"));
 
         editor->SynEdit1->setFocus();
-        QTest::keyClicks(editor->SynEdit1, QStringLiteral("правка "));
+        TypeText(editor->SynEdit1, QStringLiteral("правка "));
         QVERIFY(editor->modified);
         const QStringList edited = editor->SynEdit1->GetLines();
         QVERIFY(edited != t.ws().texts.back().lines);
@@ -109,7 +110,7 @@ private Q_SLOTS:
     void closingAnUnchangedWindowAsksNothing()
     {
         TwoProjects t;
-        QVERIFY(t.Window(1)->close());
+        QVERIFY(t.Window(0)->close()); // project 1's window, while project 2's is active
         QVERIFY(t.prompter->asked.isEmpty());
         QCOMPARE(t.ws().projects[1].node, QString());
         QTRY_COMPARE(t.WindowCount(), 1);

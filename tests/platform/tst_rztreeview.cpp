@@ -111,7 +111,7 @@ private Q_SLOTS:
         TRzTreeView empty;
         bool raised = false;
         connect(&empty, &TRzTreeView::NodeContextMenu, &empty, [&] { raised = true; });
-        QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(3, 3));
+        QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(3, 3), empty.viewport()->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(empty.viewport(), &none);
         QVERIFY(!raised);
     }

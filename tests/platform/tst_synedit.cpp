@@ -1,6 +1,7 @@
 // The source editor control: positions over CR LF text, lines, edits and undo, the gutter,
 // keys, caret moves.
 #include "platform/SynEdit.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,15 +27,6 @@ class TstSynEdit : public QObject {
                 qWarning("editor window not exposed");
         }
     };
-
-    // Types text key by key; unlike QTest::keyClicks it takes letters beyond ASCII.
-    static void Type(QWidget* widget, const QString& text)
-    {
-        for (const QChar c : text) {
-            const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
-        }
-    }
 
     static int FirstVisibleLine(const TSynEdit& edit)
     {
@@ -172,7 +164,7 @@ private Q_SLOTS:
         Shown shown({u"end"_s});
         TSynEdit& edit = shown.edit;
         QSignalSpy changes(&edit, &TSynEdit::Change);
-        Type(&edit, u"жук "_s);
+        TypeText(&edit, u"жук "_s);
         QCOMPARE(edit.Line(0), u"жук end"_s);
         QCOMPARE(changes.count(), 4);
         QCOMPARE(edit.CaretX(), 5);

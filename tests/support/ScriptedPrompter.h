@@ -14,9 +14,10 @@
 class ScriptedPrompter final : public Prompter {
 public:
     std::deque<Answer> answers;                  // for Confirm, in order
-    std::deque<std::optional<QString>> folders;  // for ChooseFolder
-    std::deque<std::optional<QString>> files;    // for OpenFile and SaveFile
-    std::deque<std::optional<QString>> texts;    // for QueryText
+    // Answers of the choosers and the text query, in order; a null QString() is Cancel.
+    std::deque<QString> folders;                 // for ChooseFolder
+    std::deque<QString> files;                   // for OpenFile and SaveFile
+    std::deque<QString> texts;                   // for QueryText
     QStringList asked;                           // every text shown, in order
     int beeps = 0;
     int unscripted = 0;
@@ -31,26 +32,34 @@ public:
     std::optional<QString> ChooseFolder(QWidget*, const QString& title) override
     {
         asked << title;
-        return Take(folders, std::optional<QString>());
+        return Chosen(folders);
     }
     std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override
     {
         asked << filter;
-        return Take(files, std::optional<QString>());
+        return Chosen(files);
     }
     std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override
     {
         asked << filter;
-        return Take(files, std::optional<QString>());
+        return Chosen(files);
     }
     std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
     {
         asked << prompt;
-        return Take(texts, std::optional<QString>());
+        return Chosen(texts);
     }
     void Beep() override { ++beeps; }
 
 private:
+    std::optional<QString> Chosen(std::deque<QString>& queue)
+    {
+        const QString value = Take(queue, QString());
+        if (value.isNull())
+            return std::nullopt;
+        return value;
+    }
+
     template <class T>
     T Take(std::deque<T>& queue, T fallback)
     {

@@ -1,5 +1,6 @@
 // The frame: its commands and their states, the status line, "Новый" and "Свойства".
 #include "support/ScriptedPrompter.h"
+#include "support/Typing.h"
 #include "editing/EditorWindows.h"
 #include "editing/Unit2.h"
 #include "platform/RzTreeView.h"
@@ -242,7 +243,7 @@ private Q_SLOTS:
     {
         Frame f;
         f->ShowStatus(QStringLiteral("до"));
-        f.prompter->folders.push_back(std::nullopt);
+        f.prompter->folders.push_back(QString());
         f->N10Click();
         QVERIFY(f->workspace().projects.empty());
         QVERIFY(f->workspace().texts.empty());
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(!d->Edit3->isEnabled());
 
         d->Edit1->clear();
-        QTest::keyClicks(d->Edit1, QStringLiteral("Альфа"));
+        TypeText(d->Edit1, QStringLiteral("Альфа"));
         d->Edit2->setText(QStringLiteral("Автор Авторович"));
         QTest::mouseClick(d->Button1, Qt::LeftButton);
         QVERIFY(!d->isVisible());
