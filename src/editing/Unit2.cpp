@@ -19,6 +19,7 @@ TForm2::TForm2(TForm1& frame) : frame_(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(627, 447);
+    setWindowIcon(TreePicture(picFile));
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);

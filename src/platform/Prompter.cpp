@@ -1,6 +1,7 @@
 #include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -42,7 +43,7 @@ void QtPrompter::Warn(QWidget* parent, const QString& text)
 
 std::optional<QString> QtPrompter::ChooseFolder(QWidget* parent, const QString& title)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
+    const QString dir = QFileDialog::getExistingDirectory(parent, title, QDir::homePath(), QFileDialog::ShowDirsOnly);
     if (dir.isEmpty())
         return std::nullopt;
     return dir;

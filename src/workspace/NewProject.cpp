@@ -45,6 +45,9 @@ void TForm1::N10Click()
         project& p = ws.projects[ws.ProjectIndex(number)];
         p.modulesNode = RzTreeView1->AddChildNode(p.rootNode, kModulesSection, picSection);
         p.contentNode = RzTreeView1->AddChildNode(p.rootNode, kContentSection, picSection);
+        // The author sees the new branch with its main file at once.
+        p.rootNode->setExpanded(true);
+        p.mainNode->setExpanded(true);
     }
     ws.SetCurrentProject(number);
 

@@ -43,6 +43,7 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, QWidget* p
     : QMainWindow(parent), prompter_(std::move(prompter)), statePath_(std::move(statePath))
 {
     setWindowTitle(QStringLiteral("Ксалта IDE"));
+    setWindowIcon(TreePicture(picProject));
     QFont frameFont = QApplication::font();
     frameFont.setPixelSize(11);
     setFont(frameFont);
