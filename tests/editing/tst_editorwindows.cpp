@@ -1,5 +1,5 @@
 // Editor windows: finding and opening a module's window, the close question.
-#include "support/ScriptedPrompter.h"
+#include "support/FrameFixture.h"
 #include "support/Typing.h"
 #include "editing/EditorWindows.h"
 #include "editing/Unit2.h"
@@ -13,18 +13,12 @@
 namespace {
 
 // A frame with two new projects, each with its main file "новый.pua"; project 2 is current.
-struct TwoProjects {
-    ScriptedPrompter* prompter;
-    std::unique_ptr<TForm1> frame;
+struct TwoProjects : FrameFixture {
+    TForm1* frame = form.get();
     TwoProjects()
     {
-        auto owned = std::make_unique<ScriptedPrompter>();
-        prompter = owned.get();
-        frame = std::make_unique<TForm1>(std::move(owned));
-        frame->show();
-        prompter->folders = {QStringLiteral("/tmp/один"), QStringLiteral("/tmp/два")};
-        frame->N10Click();
-        frame->N10Click();
+        NewProject(QStringLiteral("/tmp/один"));
+        NewProject(QStringLiteral("/tmp/два"));
         prompter->asked.clear();
     }
     Workspace& ws() { return frame->workspace(); }

@@ -1,5 +1,5 @@
 // Whole-window journeys: what an author does, through the keyboard and the mouse.
-#include "support/ScriptedPrompter.h"
+#include "support/FrameFixture.h"
 #include "support/Typing.h"
 #include "editing/Unit2.h"
 #include "platform/SynEdit.h"
@@ -18,10 +18,9 @@ class TstJourneys : public QObject {
 private Q_SLOTS:
     void newProjectTypeRenameAndKeepTheTextOnClose()
     {
-        auto owned = std::make_unique<ScriptedPrompter>();
-        ScriptedPrompter& prompter = *owned;
-        TForm1 frame(std::move(owned));
-        frame.show();
+        FrameFixture fixture;
+        ScriptedPrompter& prompter = *fixture.prompter;
+        TForm1& frame = *fixture.form;
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
         prompter.folders.push_back(QStringLiteral("/tmp/Пещера"));

@@ -1,5 +1,5 @@
 // The frame: its commands and their states, the status line, "Новый" and "Свойства".
-#include "support/ScriptedPrompter.h"
+#include "support/FrameFixture.h"
 #include "support/Typing.h"
 #include "editing/EditorWindows.h"
 #include "editing/Unit2.h"
@@ -19,24 +19,7 @@
 
 namespace {
 
-struct Frame {
-    ScriptedPrompter* prompter;
-    std::unique_ptr<TForm1> form;
-    Frame()
-    {
-        auto owned = std::make_unique<ScriptedPrompter>();
-        prompter = owned.get();
-        form = std::make_unique<TForm1>(std::move(owned));
-        form->show();
-    }
-    TForm1* operator->() const { return form.get(); }
-    // "Новый" with the folder chooser answering `folder`.
-    void NewProject(const QString& folder)
-    {
-        prompter->folders.push_back(folder);
-        form->N10Click();
-    }
-};
+using Frame = FrameFixture;
 
 QString Today()
 {
