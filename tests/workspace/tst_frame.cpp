@@ -3,6 +3,7 @@
 #include "support/Typing.h"
 #include "editing/EditorWindows.h"
 #include "editing/Unit2.h"
+#include "platform/Guard.h"
 #include "platform/RzTreeView.h"
 #include "platform/SynEdit.h"
 #include "workspace/Unit1.h"
@@ -165,6 +166,20 @@ private Q_SLOTS:
         QVERIFY(f->Timer1->isActive()); // the timer never stops
         f->Timer1Timer(); // a tick with nothing shown changes nothing
         QCOMPARE(f->StatusText(), QString());
+    }
+
+    void anErrorInACommandStopsItAndIsShownInOneLine()
+    {
+        Frame f;
+        bool after = false;
+        RunGuarded([&] {
+            throw std::runtime_error("Файл проекта не читается.");
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(f->StatusText(), QStringLiteral("Файл проекта не читается."));
+        RunGuarded([] { throw 42; }); // not even an exception class gets through
+        QVERIFY(!f->StatusText().isEmpty());
     }
 
     void newProjectHasItsValuesBranchAndEditor()
