@@ -1,0 +1,72 @@
+#pragma once
+// Memory for the nodes that one load of a document creates: carved from large blocks, freed all at once
+// when the last object placed in it is destroyed. Objects keep their own reference counts; the arena only
+// decides where their bytes live, so a node that outlives its document keeps the arena alive.
+
+#include "xml/XUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <new>
+#include <utility>
+
+class TNodeArena final : public std::pmr::memory_resource {
+public:
+    // A new arena with one hold, that of its creator (dropped with Drop).
+    static TNodeArena *Create() { return new TNodeArena; }
+
+    // Constructs a T in the arena; its memory returns to the arena when it is destroyed.
+    template <class T, class... Args>
+    T *New(Args &&...args)
+    {
+        void *memory = AllocateSmall(sizeof(T), alignof(T));
+        T *object = ::new (memory) T(std::forward<Args>(args)...);
+        static_cast<TRefObject *>(object)->arena_ = this;
+        ++holds_;
+        return object;
+    }
+
+    // Takes one more hold on the arena.
+    void Hold() noexcept { ++holds_; }
+    // Drops a hold; the last one frees every block.
+    void Drop() noexcept
+    {
+        if (--holds_ == 0)
+            delete this;
+    }
+
+private:
+    // Larger requests (the storage of long member lists) go to the heap, so that growing them wastes nothing here.
+    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kFirstBlock = 16 * 1024;
+    static constexpr std::size_t kLargestBlock = 1024 * 1024;
+
+    struct Block {
+        Block *next;
+        std::size_t size;
+    };
+
+    TNodeArena() = default;
+    ~TNodeArena() override;
+
+    void *AllocateSmall(std::size_t bytes, std::size_t alignment)
+    {
+        auto at = (reinterpret_cast<std::uintptr_t>(cur_) + alignment - 1) & ~(std::uintptr_t(alignment) - 1);
+        if (at + bytes > reinterpret_cast<std::uintptr_t>(limit_))
+            return AllocateInNewBlock(bytes, alignment);
+        cur_ = reinterpret_cast<char *>(at + bytes);
+        return reinterpret_cast<void *>(at);
+    }
+    void *AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
+
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void *p, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+
+    Block *blocks_ = nullptr;
+    char *cur_ = nullptr;
+    char *limit_ = nullptr;
+    std::size_t nextBlockSize_ = kFirstBlock;
+    std::size_t holds_ = 1;
+};
