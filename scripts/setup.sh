@@ -5,7 +5,7 @@
 #   ksalta_build DIR [CMAKE ARGS...]   configures and builds into DIR (Release)
 
 KSALTA_PACKAGES=(g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqscintilla2-qt6-dev
   libgtest-dev fonts-dejavu-core)
 
 ksalta_install() {
