@@ -338,48 +338,193 @@ TXmlReaderKind TXmlReader::Read()
     value_.clear();
     TXmlReaderKind result = xrEndOfText;
     if (!eof_ && source_ && !source_->AtEnd()) {
-        TXmlReaderStream &in = *source_;
-        if (tagState_ == TagState::InsideStartTag) {
-            result = ReadAttribute();
-        } else {
-            if (openEnds_.empty())
-                in.SkipBlanks();
-            if (!in.AtEnd()) {
-                const char c = in.Take();
-                if (c == '<') {
-                    if (in.AtEnd())
-                        Fail(18);
-                    const char next = in.Take();
-                    if (next == '!') {
-                        if (in.Match("--"))
-                            result = ReadComment();
-                        else if (in.Match("[CDATA["))
-                            result = ReadCData();
-                        else if (in.Match("DOCTYPE"))
-                            result = ReadDocType();
-                        else
-                            Fail(19);
-                    } else if (next == '/') {
-                        result = ReadEndTag();
-                    } else if (next == '?') {
-                        result = ReadInstruction();
-                    } else {
-                        in.UngetChar(next);
-                        result = ReadStartTag();
-                    }
-                } else {
-                    in.UngetChar(c);
-                    if (openEnds_.empty())
-                        Fail(20);
-                    result = ReadText();
-                }
-            }
-        }
+        if (!source_->InBlock() || !ReadInBlock(result))
+            result = ReadConstruct();
     }
     if (result == xrEndOfText)
         eof_ = true;
     kind_ = result;
     return result;
+}
+
+namespace {
+
+inline bool Blank(char c) noexcept
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+inline const char *SkipBlanksIn(const char *p, const char *end) noexcept
+{
+    while (p != end && Blank(*p))
+        ++p;
+    return p;
+}
+
+inline const char *FindStop(const char *p, const char *end, const TStopSet &stop) noexcept
+{
+    while (p != end && !stop[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+} // namespace
+
+// Every step here follows the character-by-character steps below for the case it handles, and gives up
+// before changing anything whenever the input differs from that case: at an error, an unusual form
+// (a comment, a blank after "<", an unquoted value, ...) or the end of the block. The construct must end
+// before the block's last byte, so that the character-by-character reading would not have read the next
+// block in the middle of it either.
+bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
+{
+    TXmlReaderStream &in = *source_;
+    const char *p = in.BlockPos();
+    const char *const limit = in.BlockEnd() - 1;
+    if (p >= limit)
+        return false;
+
+    if (tagState_ == TagState::InsideStartTag) {
+        p = SkipBlanksIn(p, limit);
+        if (p == limit)
+            return false;
+        if (*p == '/') {
+            if (limit - p <= 2 || p[1] != '>')
+                return false;
+            name_ = Innermost();
+            PopOpen();
+            tagState_ = TagState::BetweenConstructs;
+            in.TakeInBlock(p + 2);
+            result = xrEndTag;
+            return true;
+        }
+        const char *const name = p;
+        p = FindStop(p, limit, kAttributeName);
+        if (p == limit || p == name)
+            return false;
+        const char *const nameEnd = p;
+        if (Blank(*p)) {
+            p = SkipBlanksIn(p, limit);
+            if (p == limit)
+                return false;
+        }
+        if (*p != '=')
+            return false;
+        p = SkipBlanksIn(p + 1, limit);
+        if (p == limit)
+            return false;
+        const char quote = *p;
+        if (quote != '"' && quote != '\'')
+            return false;
+        const char *const value = p + 1;
+        const auto *const close = static_cast<const char *>(std::memchr(value, quote, static_cast<std::size_t>(limit - value)));
+        if (close == nullptr)
+            return false;
+        p = SkipBlanksIn(close + 1, limit);
+        if (p == limit)
+            return false;
+        const bool closesTag = *p == '>';
+        if (closesTag && ++p == limit)
+            return false;
+        name_.assign(name, nameEnd);
+        value_.assign(value, close);
+        if (closesTag)
+            tagState_ = TagState::BetweenConstructs;
+        in.TakeInBlock(p);
+        result = xrAttribute;
+        return true;
+    }
+
+    if (openEnds_.empty()) {
+        p = SkipBlanksIn(p, limit);
+        if (p == limit)
+            return false;
+    }
+    if (*p != '<') {
+        if (openEnds_.empty())
+            return false;
+        const auto *const lt = static_cast<const char *>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
+        if (lt == nullptr)
+            return false;
+        value_.assign(p, lt);
+        in.TakeInBlock(lt);
+        result = xrText;
+        return true;
+    }
+    if (limit - p < 2)
+        return false;
+    const char next = p[1];
+    if (next == '/') {
+        const char *const name = p + 2;
+        const char *q = FindStop(name, limit, kEndTagName);
+        if (q == limit || *q != '>' || q == name)
+            return false;
+        const std::string_view closing(name, static_cast<std::size_t>(q - name));
+        if (openEnds_.empty() || closing != Innermost() || ++q == limit)
+            return false;
+        name_.assign(closing);
+        PopOpen();
+        tagState_ = TagState::BetweenConstructs;
+        in.TakeInBlock(q);
+        result = xrEndTag;
+        return true;
+    }
+    if (next == '!' || next == '?' || Blank(next))
+        return false;
+    const char *const name = p + 1;
+    const char *q = FindStop(name, limit, kStartTagName);
+    if (q == limit || q == name)
+        return false;
+    const char *const nameEnd = q;
+    if (Blank(*q)) {
+        q = SkipBlanksIn(q, limit);
+        if (q == limit)
+            return false;
+    }
+    const bool closesTag = *q == '>';
+    if (closesTag && ++q == limit)
+        return false;
+    name_.assign(name, nameEnd);
+    PushOpen(name_);
+    tagState_ = closesTag ? TagState::BetweenConstructs : TagState::InsideStartTag;
+    in.TakeInBlock(q);
+    result = xrStartTag;
+    return true;
+}
+
+TXmlReaderKind TXmlReader::ReadConstruct()
+{
+    TXmlReaderStream &in = *source_;
+    if (tagState_ == TagState::InsideStartTag)
+        return ReadAttribute();
+    if (openEnds_.empty())
+        in.SkipBlanks();
+    if (in.AtEnd())
+        return xrEndOfText;
+    const char c = in.Take();
+    if (c != '<') {
+        in.UngetChar(c);
+        if (openEnds_.empty())
+            Fail(20);
+        return ReadText();
+    }
+    if (in.AtEnd())
+        Fail(18);
+    const char next = in.Take();
+    if (next == '!') {
+        if (in.Match("--"))
+            return ReadComment();
+        if (in.Match("[CDATA["))
+            return ReadCData();
+        if (in.Match("DOCTYPE"))
+            return ReadDocType();
+        Fail(19);
+    }
+    if (next == '/')
+        return ReadEndTag();
+    if (next == '?')
+        return ReadInstruction();
+    in.UngetChar(next);
+    return ReadStartTag();
 }
 
 TXmlReaderKind TXmlReader::ReadStartTag()

@@ -112,6 +112,14 @@ private:
     // The same for a single stop character, found with a fast search.
     int CollectUntilChar(char stop, std::string &out);
 
+    // Whether the next characters can be read straight from the block: none pushed back, no conversion.
+    bool InBlock() const noexcept { return pushBack_.empty() && !reader_.oemConvert_ && reader_.pos_ != reader_.end_; }
+    // The unread part of the current block.
+    const char *BlockPos() const noexcept { return reader_.pos_; }
+    const char *BlockEnd() const noexcept { return reader_.end_; }
+    // Takes the characters before To, which lies in the block short of its last byte (so no block is read).
+    void TakeInBlock(const char *to) noexcept { reader_.pos_ = const_cast<char *>(to); }
+
     std::unique_ptr<TStream> owned_;
     TTextReader reader_;
     // Characters pushed back, the next one to read last.
@@ -165,6 +173,12 @@ private:
 
     void Start(std::unique_ptr<TXmlReaderStream> source);
     [[noreturn]] void Fail(int number) const;
+
+    // Reads the next construct straight from the current block when it is one of the common, well-formed
+    // kinds and lies inside the block with room to spare; returns false, having changed nothing, otherwise.
+    bool ReadInBlock(TXmlReaderKind &result);
+    // Reads the next construct character by character, as defined.
+    TXmlReaderKind ReadConstruct();
 
     TXmlReaderKind ReadStartTag();
     TXmlReaderKind ReadAttribute();
