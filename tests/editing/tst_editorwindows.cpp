@@ -17,8 +17,8 @@ struct TwoProjects : FrameFixture {
     TForm1* frame = form.get();
     TwoProjects()
     {
-        NewProject(QStringLiteral("/tmp/один"));
-        NewProject(QStringLiteral("/tmp/два"));
+        NewProject(QStringLiteral("/games/один"));
+        NewProject(QStringLiteral("/games/два"));
         prompter->asked.clear();
     }
     Workspace& ws() { return frame->workspace(); }

@@ -23,7 +23,7 @@ private Q_SLOTS:
         TForm1& frame = *fixture.form;
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
-        prompter.folders.push_back(QStringLiteral("/tmp/Пещера"));
+        prompter.folders.push_back(QStringLiteral("/games/Пещера"));
         QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
         auto* editor = qobject_cast<TForm2*>(frame.MDIClient->activeSubWindow());
         QVERIFY(editor);

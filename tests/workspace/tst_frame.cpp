@@ -137,7 +137,7 @@ private Q_SLOTS:
 
         check(false, false); // no project
 
-        f.NewProject(QStringLiteral("/tmp/квест"));
+        f.NewProject(QStringLiteral("/games/квест"));
         check(true, true); // a project with its main file open
 
         f->MDIClient->closeAllSubWindows(); // the new main file is unchanged: nothing is asked
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void newProjectHasItsValuesBranchAndEditor()
     {
         Frame f;
-        f.NewProject(QStringLiteral("/tmp/Games/Quest"));
+        f.NewProject(QStringLiteral("/games/Games/Quest"));
         QCOMPARE(f.prompter->asked, QStringList{TForm1::BrowseTitle()});
         const Workspace& ws = f->workspace();
         QCOMPARE(int(ws.projects.size()), 1);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(p.title, QStringLiteral("Проект от ") + Today());
         QCOMPARE(p.author, QStringLiteral("-"));
         QCOMPARE(p.created, Today());
-        QCOMPARE(p.dir, QDir::toNativeSeparators(QStringLiteral("/tmp/Games/Quest/")));
+        QCOMPARE(p.dir, QDir::toNativeSeparators(QStringLiteral("/games/Games/Quest/")));
         QVERIFY(p.filename.isEmpty());
         QVERIFY(!p.modified);
         QCOMPARE(ws.currentProject, 1);
@@ -255,7 +255,7 @@ private Q_SLOTS:
         Frame f;
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f->activateWindow();
-        f.prompter->folders.push_back(QStringLiteral("/tmp/кнопка"));
+        f.prompter->folders.push_back(QStringLiteral("/games/кнопка"));
         QTest::keyClick(f.form.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(int(f->workspace().projects.size()), 1);
     }
@@ -263,8 +263,8 @@ private Q_SLOTS:
     void propertiesEditTheCurrentProjectAndResortTheTree()
     {
         Frame f;
-        f.NewProject(QStringLiteral("/tmp/a"));
-        f.NewProject(QStringLiteral("/tmp/b"));
+        f.NewProject(QStringLiteral("/games/a"));
+        f.NewProject(QStringLiteral("/games/b"));
         Workspace& ws = f->workspace();
         // Two projects of one day share their title; the first entered is found by it.
         QCOMPARE(ws.ProjectIndexByTitle(ws.projects[1].title), 0);
@@ -304,7 +304,7 @@ private Q_SLOTS:
     void okWithAnUnchangedTitleStillMarksModified()
     {
         Frame f;
-        f.NewProject(QStringLiteral("/tmp/a"));
+        f.NewProject(QStringLiteral("/games/a"));
         f->N14Click();
         QTest::mouseClick(f->Form3->Button1, Qt::LeftButton);
         QVERIFY(f->workspace().projects[0].modified);
@@ -313,8 +313,8 @@ private Q_SLOTS:
     void okStoresIntoTheProjectCurrentAtThatMoment()
     {
         Frame f;
-        f.NewProject(QStringLiteral("/tmp/a"));
-        f.NewProject(QStringLiteral("/tmp/b"));
+        f.NewProject(QStringLiteral("/games/a"));
+        f.NewProject(QStringLiteral("/games/b"));
         f->N14Click(); // shows project 2
         f->workspace().SetCurrentProject(1);
         f->Form3->Edit1->setText(QStringLiteral("Первый"));
