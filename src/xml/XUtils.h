@@ -57,6 +57,9 @@ public:
     virtual void Clear();
 
 protected:
+    // Puts a non-null item after the last one without calling ItemAdded, for a caller that does its work itself.
+    void PushBack(TObject *item) { items_.push_back(item); }
+
     // Called after a non-null item has been inserted.
     virtual void ItemAdded(TObject *item);
     // Called after a non-null item has been taken out.
@@ -183,6 +186,12 @@ public:
 
     // The item at Index (0-based); EListError outside 0..Count-1.
     TRefObject *Item(int index) const { return static_cast<TRefObject *>(Get(index)); }
+    // Adds a non-null item at the end, as Insert does, taking the list's reference to it.
+    void Append(TRefObject *item)
+    {
+        PushBack(item);
+        item->AddRef();
+    }
 
 protected:
     void ItemAdded(TObject *item) override { static_cast<TRefObject *>(item)->AddRef(); }

@@ -288,6 +288,7 @@ void TXmlReader::Start(std::unique_ptr<TXmlReaderStream> source)
 
 void TXmlReader::Close()
 {
+    KeepViews();
     source_.reset();
     kind_ = xrEndOfText;
     eof_ = true;
@@ -336,10 +337,18 @@ TXmlReaderKind TXmlReader::Read()
 {
     name_.clear();
     value_.clear();
+    nameView_ = {};
+    valueView_ = {};
+    inBlock_ = false;
     TXmlReaderKind result = xrEndOfText;
     if (!eof_ && source_ && !source_->AtEnd()) {
-        if (!source_->InBlock() || !ReadInBlock(result))
+        if (source_->InBlock() && ReadInBlock(result)) {
+            inBlock_ = true;
+        } else {
             result = ReadConstruct();
+            nameView_ = name_;
+            valueView_ = value_;
+        }
     }
     if (result == xrEndOfText)
         eof_ = true;
@@ -390,7 +399,9 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
         if (*p == '/') {
             if (limit - p <= 2 || p[1] != '>')
                 return false;
+            // The name goes with the stack entry, so it is copied (names are short).
             name_ = Innermost();
+            nameView_ = name_;
             PopOpen();
             tagState_ = TagState::BetweenConstructs;
             in.TakeInBlock(p + 2);
@@ -425,8 +436,8 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
         const bool closesTag = *p == '>';
         if (closesTag && ++p == limit)
             return false;
-        name_.assign(name, nameEnd);
-        value_.assign(value, close);
+        nameView_ = std::string_view(name, static_cast<std::size_t>(nameEnd - name));
+        valueView_ = std::string_view(value, static_cast<std::size_t>(close - value));
         if (closesTag)
             tagState_ = TagState::BetweenConstructs;
         in.TakeInBlock(p);
@@ -445,7 +456,7 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
         const auto *const lt = static_cast<const char *>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
         if (lt == nullptr)
             return false;
-        value_.assign(p, lt);
+        valueView_ = std::string_view(p, static_cast<std::size_t>(lt - p));
         in.TakeInBlock(lt);
         result = xrText;
         return true;
@@ -461,7 +472,7 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
         const std::string_view closing(name, static_cast<std::size_t>(q - name));
         if (openEnds_.empty() || closing != Innermost() || ++q == limit)
             return false;
-        name_.assign(closing);
+        nameView_ = closing;
         PopOpen();
         tagState_ = TagState::BetweenConstructs;
         in.TakeInBlock(q);
@@ -483,8 +494,8 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     const bool closesTag = *q == '>';
     if (closesTag && ++q == limit)
         return false;
-    name_.assign(name, nameEnd);
-    PushOpen(name_);
+    nameView_ = std::string_view(name, static_cast<std::size_t>(nameEnd - name));
+    PushOpen(nameView_);
     tagState_ = closesTag ? TagState::BetweenConstructs : TagState::InsideStartTag;
     in.TakeInBlock(q);
     result = xrStartTag;

@@ -149,13 +149,34 @@ public:
     // The kind of the construct read last.
     TXmlReaderKind Kind() const noexcept { return kind_; }
     // Its name: target, declared name, element or attribute name; empty for the other kinds.
-    const std::string &Name() const noexcept { return name_; }
+    const std::string &Name() const
+    {
+        KeepViews();
+        return name_;
+    }
     // Its value: instruction data, rest of a declaration, comment or CDATA text, attribute value or text.
-    const std::string &Value() const noexcept { return value_; }
+    const std::string &Value() const
+    {
+        KeepViews();
+        return value_;
+    }
     // Hands the name over (Read empties it anyway).
-    std::string TakeName() noexcept { return std::move(name_); }
+    std::string TakeName()
+    {
+        KeepViews();
+        nameView_ = {};
+        return std::move(name_);
+    }
     // Hands the value over (Read empties it anyway).
-    std::string TakeValue() noexcept { return std::move(value_); }
+    std::string TakeValue()
+    {
+        KeepViews();
+        valueView_ = {};
+        return std::move(value_);
+    }
+    // The name and the value without a copy: valid until the next Read, Take, Open or Close.
+    std::string_view NameView() const noexcept { return nameView_; }
+    std::string_view ValueView() const noexcept { return valueView_; }
     // Whether xrEndOfText has been reached (also before Open and after Close).
     bool Eof() const noexcept { return eof_; }
     // Number of elements opened and not yet closed.
@@ -193,9 +214,26 @@ private:
     std::string_view Innermost() const noexcept;
     void PopOpen() noexcept;
 
+    // Copies a name and value that still lie in the source's block into name_ and value_.
+    void KeepViews() const
+    {
+        if (inBlock_) {
+            name_.assign(nameView_);
+            value_.assign(valueView_);
+            nameView_ = name_;
+            valueView_ = value_;
+            inBlock_ = false;
+        }
+    }
+
     TXmlReaderKind kind_ = xrEndOfText;
-    std::string name_;
-    std::string value_;
+    // A construct read straight from the block has its name and value there, seen through the views,
+    // until someone asks for them as strings; otherwise the views show name_ and value_.
+    mutable std::string name_;
+    mutable std::string value_;
+    mutable std::string_view nameView_;
+    mutable std::string_view valueView_;
+    mutable bool inBlock_ = false;
     bool eof_ = true;
     TagState tagState_ = TagState::BetweenConstructs;
     std::unique_ptr<TXmlReaderStream> source_;

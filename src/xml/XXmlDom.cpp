@@ -230,6 +230,18 @@ int TXmlDNode::InsertChild(TXmlDNode *node, int index)
     return list.InsertNode(node, index);
 }
 
+void TXmlDNode::AppendLoaded(TXmlDNode *node)
+{
+    const TRef<TXmlDNode> hold(node);
+    ChildNodes().AppendUnlinked(node);
+}
+
+void TXmlDNode::AppendLoadedAttribute(TXmlDNode *attribute)
+{
+    const TRef<TXmlDNode> hold(attribute);
+    Attributes().AppendUnlinked(attribute);
+}
+
 int TXmlDNode::RemoveChild(TXmlDNode *node)
 {
     const int index = childNodes_ != nullptr ? childNodes_->IndexOfNode(node) : -1;
@@ -297,6 +309,18 @@ int TXmlDNodeList::InsertNode(TXmlDNode *node, int index)
             next->previous_ = node;
     }
     return index;
+}
+
+void TXmlDNodeList::AppendUnlinked(TXmlDNode *node)
+{
+    const int count = members_.Count();
+    TXmlDNode *const previous = count > 0 ? Item(count - 1) : nullptr;
+    members_.Append(node);
+    node->parent_ = owner_;
+    node->previous_ = previous;
+    node->next_ = nullptr;
+    if (previous != nullptr)
+        previous->next_ = node;
 }
 
 void TXmlDNodeList::RemoveNodeAt(int index)

@@ -131,6 +131,12 @@ private:
     template <class T>
     T *MakeList();
 
+    // Appends a node that loading has just made for this node, which may hold it and holds no parent:
+    // InsertChild without its checks. The node is destroyed if it cannot be appended.
+    void AppendLoaded(TXmlDNode *node);
+    // Appends to the attributes an attribute that loading has just made, with a name not yet among them.
+    void AppendLoadedAttribute(TXmlDNode *attribute);
+
     TXmlDNodeType nodeType_;
     std::string nodeName_;
     TXmlDNodeList *childNodes_ = nullptr;
@@ -172,6 +178,8 @@ public:
 private:
     friend class TXmlDNode;
     void UnlinkAll() noexcept;
+    // Appends a node that is in no list; linked lists only.
+    void AppendUnlinked(TXmlDNode *node);
 
     TXmlDNode *owner_;
     bool linked_;

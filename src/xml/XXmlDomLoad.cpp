@@ -25,12 +25,25 @@ private:
 };
 
 // Whether a text read between tags becomes a node: blanks with a line end are indentation.
-bool KeepsText(const std::string &text, bool preserveWhiteSpace) noexcept
+bool KeepsText(std::string_view text, bool preserveWhiteSpace) noexcept
 {
-    const bool allBlank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-    if (!allBlank || preserveWhiteSpace)
+    if (preserveWhiteSpace)
         return true;
-    return text.find_first_of("\r\n") == std::string::npos;
+    bool lineEnd = false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) > 32)
+            return true;
+        lineEnd = lineEnd || c == '\r' || c == '\n';
+    }
+    return !lineEnd;
+}
+
+// UnescapeXml of the raw characters, made without an intermediate copy when there is nothing to decode.
+std::string Decoded(std::string_view raw)
+{
+    if (raw.find('&') == std::string_view::npos)
+        return std::string(raw);
+    return UnescapeXml(std::string(raw));
 }
 
 [[noreturn]] void RaiseMisplacedConstruct()
@@ -77,29 +90,36 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 append(parent, (*arena).New<TXmlDCDATASection>(reader.TakeValue()));
                 break;
             case xrStartTag: {
-                TXmlDElement *const element = (*arena).New<TXmlDElement>(reader.TakeName());
-                append(parent, element);
+                TXmlDElement *const element = (*arena).New<TXmlDElement>(std::string(reader.NameView()));
+                // An element may stand in a document and in an element, and a new one is in no list yet.
+                parent->AppendLoaded(element);
                 open.push_back(element);
                 break;
             }
             case xrAttribute: {
                 if (open.empty())
                     RaiseMisplacedConstruct();
-                std::string name = reader.TakeName();
-                open.back()->SetAttribute(std::move(name), UnescapeXml(reader.TakeValue()));
+                TXmlDElement *const element = open.back();
+                std::string value = Decoded(reader.ValueView());
+                // SetAttribute: a repeated name keeps its place and takes the last value.
+                if (TXmlDNode *existing = element->Attributes().GetNamedItem(reader.NameView()))
+                    existing->SetNodeValue(value);
+                else
+                    element->AppendLoadedAttribute(
+                        (*arena).New<TXmlDAttribute>(std::string(reader.NameView()), std::move(value)));
                 break;
             }
             case xrText:
                 if (open.empty())
                     RaiseMisplacedConstruct();
-                if (KeepsText(reader.Value(), PreserveWhiteSpace()))
-                    append(parent, (*arena).New<TXmlDText>(UnescapeXml(reader.TakeValue())));
+                if (KeepsText(reader.ValueView(), PreserveWhiteSpace()))
+                    parent->AppendLoaded((*arena).New<TXmlDText>(Decoded(reader.ValueView())));
                 break;
             case xrEndTag:
                 if (open.empty())
                     RaiseMisplacedConstruct();
                 // The reader matches end tags already; this guards the tree against any other source.
-                if (reader.Name() != open.back()->TagName())
+                if (reader.NameView() != open.back()->TagName())
                     throw Exception("XML: Имена открывающего и закрывающего тэгов не совпадают");
                 open.pop_back();
                 break;
