@@ -11,6 +11,12 @@
 #include <new>
 #include <utility>
 
+// The header of a piece of memory that an arena carves nodes from, or gives to one large request.
+struct TArenaBlock {
+    TArenaBlock *next;
+    std::size_t size;
+};
+
 class TNodeArena final : public std::pmr::memory_resource {
 public:
     // A new arena with one hold, that of its creator (dropped with Drop).
@@ -37,15 +43,13 @@ public:
     }
 
 private:
-    // Larger requests (the storage of long member lists) go to the heap, so that growing them wastes nothing here.
+    // Larger requests (the storage of long member lists) get blocks of their own, so that growing them
+    // wastes nothing here.
     static constexpr std::size_t kLargest = 1024;
     static constexpr std::size_t kFirstBlock = 16 * 1024;
     static constexpr std::size_t kLargestBlock = 1024 * 1024;
 
-    struct Block {
-        Block *next;
-        std::size_t size;
-    };
+    using Block = TArenaBlock;
 
     TNodeArena() = default;
     ~TNodeArena() override;
