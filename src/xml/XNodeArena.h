@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory_resource>
 #include <new>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 // The header of a piece of memory that an arena carves nodes from, or gives to one large request.
@@ -31,6 +34,23 @@ public:
         static_cast<TRefObject *>(object)->arena_ = this;
         ++holds_;
         return object;
+    }
+
+    // Room for Count objects of a trivially destructible type, or characters; freed with the arena.
+    template <class T>
+    T *NewArray(std::size_t count)
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        return static_cast<T *>(AllocateSmall(count * sizeof(T), alignof(T)));
+    }
+    // A copy of the characters, freed with the arena.
+    std::string_view Keep(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char *const copy = NewArray<char>(text.size());
+        std::memcpy(copy, text.data(), text.size());
+        return {copy, text.size()};
     }
 
     // Takes one more hold on the arena.

@@ -378,13 +378,18 @@ std::string EscapeXml(std::string_view text)
 
 std::string UnescapeXml(std::string text)
 {
-    char *const begin = text.data();
-    char *const end = begin + text.size();
-    char *read = static_cast<char *>(std::memchr(begin, '&', text.size()));
-    if (read == nullptr)
+    if (text.find('&') == std::string::npos)
         return text;
     // Decoding only shortens the text, so it is done in place.
-    char *write = read;
+    text.resize(UnescapeXmlInto(text, text.data()));
+    return text;
+}
+
+std::size_t UnescapeXmlInto(std::string_view text, char *out) noexcept
+{
+    const char *read = text.data();
+    const char *const end = read + text.size();
+    char *write = out;
     while (read != end) {
         const char c = *read;
         if (c != '&') {
@@ -413,6 +418,5 @@ std::string UnescapeXml(std::string text)
         *write++ = decoded;
         read += length;
     }
-    text.resize(static_cast<std::size_t>(write - begin));
-    return text;
+    return static_cast<std::size_t>(write - out);
 }

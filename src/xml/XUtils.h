@@ -261,3 +261,7 @@ std::string EscapeXml(std::string_view text);
 // Text with the five references &apos; &quot; &gt; &lt; &amp; turned back into characters, exactly and
 // case-sensitively; one level of escaping is undone, and every other reference stays as written.
 std::string UnescapeXml(std::string text);
+
+// Writes UnescapeXml of Text to Out, which has room for Text's size (or is Text's own first character),
+// and returns its length.
+std::size_t UnescapeXmlInto(std::string_view text, char *out) noexcept;

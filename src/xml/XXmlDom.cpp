@@ -1,6 +1,7 @@
 #include "xml/XXmlDom.h"
 
 #include "xml/XNodeArena.h"
+#include "xml/XXmlDomLoaded.h"
 
 #include <array>
 #include <utility>
@@ -103,6 +104,8 @@ std::string TXmlDNode::LocalName() const
 
 TXmlDNodeList &TXmlDNode::ChildNodes()
 {
+    if (HasLoadedText())
+        MakeLoadedText();
     if (childNodes_ == nullptr)
         childNodes_ = MakeList<TXmlDNodeList>();
     return *childNodes_;
@@ -110,6 +113,8 @@ TXmlDNodeList &TXmlDNode::ChildNodes()
 
 const TXmlDNodeList &TXmlDNode::ChildNodes() const
 {
+    if (HasLoadedText())
+        MakeLoadedText();
     // Lists are made when first needed; until then a node reads as having an empty one.
     static const TXmlDNodeList empty(nullptr, true);
     return childNodes_ != nullptr ? *childNodes_ : empty;
@@ -117,6 +122,8 @@ const TXmlDNodeList &TXmlDNode::ChildNodes() const
 
 TXmlDNamedNodeMap &TXmlDNode::Attributes()
 {
+    if (HasLoadedAttributes())
+        MakeLoadedAttributes();
     if (attributes_ == nullptr)
         attributes_ = MakeList<TXmlDNamedNodeMap>();
     return *attributes_;
@@ -124,23 +131,64 @@ TXmlDNamedNodeMap &TXmlDNode::Attributes()
 
 const TXmlDNamedNodeMap &TXmlDNode::Attributes() const
 {
+    if (HasLoadedAttributes())
+        MakeLoadedAttributes();
     static const TXmlDNamedNodeMap empty(nullptr, true);
     return attributes_ != nullptr ? *attributes_ : empty;
 }
 
-TXmlDNode *TXmlDNode::FirstChild() const noexcept
+TXmlDNode *TXmlDNode::FirstChild() const
 {
-    return HasChildNodes() ? childNodes_->Item(0) : nullptr;
+    const TXmlDNodeList &children = ChildNodes();
+    return children.Count() > 0 ? children.Item(0) : nullptr;
 }
 
-TXmlDNode *TXmlDNode::LastChild() const noexcept
+TXmlDNode *TXmlDNode::LastChild() const
 {
-    return HasChildNodes() ? childNodes_->Item(childNodes_->Count() - 1) : nullptr;
+    const TXmlDNodeList &children = ChildNodes();
+    return children.Count() > 0 ? children.Item(children.Count() - 1) : nullptr;
 }
 
 bool TXmlDNode::HasChildNodes() const noexcept
 {
-    return childNodes_ != nullptr && childNodes_->Count() > 0;
+    return HasLoadedText() || (childNodes_ != nullptr && childNodes_->Count() > 0);
+}
+
+bool TXmlDNode::HasLoadedText() const noexcept
+{
+    return loaded_ != nullptr && loaded_->hasText;
+}
+
+bool TXmlDNode::HasLoadedAttributes() const noexcept
+{
+    return loaded_ != nullptr && loaded_->attributeCount > 0;
+}
+
+void TXmlDNode::MakeLoadedText() const
+{
+    auto *const self = const_cast<TXmlDNode *>(this);
+    const TRef<TXmlDText> text = NewNearby<TXmlDText>(std::string(loaded_->text));
+    if (childNodes_ == nullptr)
+        childNodes_ = self->MakeList<TXmlDNodeList>();
+    childNodes_->AppendUnlinked(text.get());
+    loaded_->hasText = false;
+}
+
+void TXmlDNode::MakeLoadedAttributes() const
+{
+    auto *const self = const_cast<TXmlDNode *>(this);
+    if (attributes_ == nullptr)
+        attributes_ = self->MakeList<TXmlDNamedNodeMap>();
+    TXmlDLoadedContent &loaded = *loaded_;
+    // One at a time, so that a failure leaves each attribute either a node or still in compact form.
+    while (loaded.attributeCount > 0) {
+        const TXmlDLoadedAttribute &next = *loaded.attributes;
+        const TRef<TXmlDAttribute> attribute =
+            NewNearby<TXmlDAttribute>(std::string(next.name), std::string(next.value));
+        attributes_->AppendUnlinked(attribute.get());
+        ++loaded.attributes;
+        --loaded.attributeCount;
+    }
 }
 
 void TXmlDNode::UpdateNameParts()
@@ -161,6 +209,7 @@ std::string TXmlDNode::GetXml() const
         open.push_back({this, 0});
     while (!open.empty()) {
         Frame &top = open.back();
+        // A loaded text not yet made into a node has been written with the start.
         const TXmlDNodeList *children = top.node->childNodes_;
         if (children != nullptr && top.next < children->Count()) {
             const TXmlDNode *child = children->Item(top.next++);
@@ -181,7 +230,9 @@ void TXmlDNode::AppendChildText(std::string &out) const
         int next;
     };
     std::vector<Frame> open;
-    if (childNodes_ != nullptr)
+    if (HasLoadedText())
+        out += loaded_->text;
+    else if (childNodes_ != nullptr)
         open.push_back({childNodes_, 0});
     while (!open.empty()) {
         Frame &top = open.back();
@@ -192,7 +243,9 @@ void TXmlDNode::AppendChildText(std::string &out) const
         const TXmlDNode *child = top.list->Item(top.next++);
         switch (child->nodeType_) {
         case ntElement:
-            if (child->childNodes_ != nullptr)
+            if (child->HasLoadedText())
+                out += child->loaded_->text;
+            else if (child->childNodes_ != nullptr)
                 open.push_back({child->childNodes_, 0});
             break;
         case ntText:
@@ -236,14 +289,10 @@ void TXmlDNode::AppendLoaded(TXmlDNode *node)
     ChildNodes().AppendUnlinked(node);
 }
 
-void TXmlDNode::AppendLoadedAttribute(TXmlDNode *attribute)
-{
-    const TRef<TXmlDNode> hold(attribute);
-    Attributes().AppendUnlinked(attribute);
-}
-
 int TXmlDNode::RemoveChild(TXmlDNode *node)
 {
+    if (HasLoadedText())
+        MakeLoadedText();
     const int index = childNodes_ != nullptr ? childNodes_->IndexOfNode(node) : -1;
     if (index < 0)
         throw Exception("XML: Не найден подузел для удаления");
@@ -253,12 +302,17 @@ int TXmlDNode::RemoveChild(TXmlDNode *node)
 
 void TXmlDNode::ClearChildNodes()
 {
+    // A loaded text never made into a node has no one who could hold it.
+    if (loaded_ != nullptr)
+        loaded_->hasText = false;
     if (childNodes_ != nullptr)
         childNodes_->Clear();
 }
 
 void TXmlDNode::ClearAttributes()
 {
+    if (loaded_ != nullptr)
+        loaded_->attributeCount = 0;
     if (attributes_ != nullptr)
         attributes_->Clear();
 }
@@ -464,11 +518,19 @@ TXmlDElement::TXmlDElement(std::string tagName)
 
 std::string TXmlDElement::GetAttribute(std::string_view name, std::string_view defaultValue) const
 {
+    if (HasLoadedAttributes()) {
+        const TXmlDLoadedContent &loaded = *loaded_;
+        for (std::size_t i = 0; i < loaded.attributeCount; ++i) {
+            if (loaded.attributes[i].name == name)
+                return std::string(loaded.attributes[i].value);
+        }
+        return std::string(defaultValue);
+    }
     const TXmlDAttribute *attribute = GetAttributeNode(name);
     return std::string(attribute != nullptr ? std::string_view(attribute->Value()) : defaultValue);
 }
 
-TXmlDAttribute *TXmlDElement::GetAttributeNode(std::string_view name) const noexcept
+TXmlDAttribute *TXmlDElement::GetAttributeNode(std::string_view name) const
 {
     TXmlDNode *node = Attributes().GetNamedItem(name);
     // The map of an element holds attributes unless someone put other nodes into it by hand.
@@ -513,11 +575,27 @@ bool TXmlDElement::WriteXmlStart(std::string &out) const
 {
     out += '<';
     out += TagName();
-    const TXmlDNamedNodeMap &attributes = Attributes();
-    const int count = attributes.Count();
-    for (int i = 0; i < count; ++i) {
-        out += ' ';
-        out += attributes.Item(i)->GetXml();
+    if (HasLoadedAttributes()) {
+        const TXmlDLoadedContent &loaded = *loaded_;
+        for (std::size_t i = 0; i < loaded.attributeCount; ++i) {
+            out += ' ';
+            out += loaded.attributes[i].name;
+            out += "=\"";
+            out += EscapeXml(loaded.attributes[i].value);
+            out += '"';
+        }
+    } else {
+        const TXmlDNamedNodeMap &attributes = Attributes();
+        const int count = attributes.Count();
+        for (int i = 0; i < count; ++i) {
+            out += ' ';
+            out += attributes.Item(i)->GetXml();
+        }
+    }
+    if (HasLoadedText()) {
+        out += '>';
+        out += EscapeXml(loaded_->text);
+        return true;
     }
     if (HasChildNodes()) {
         out += '>';

@@ -39,6 +39,7 @@ class TXmlDNodeList;
 class TXmlDNamedNodeMap;
 class TXmlDElement;
 class TXmlDAttribute;
+struct TXmlDLoadedContent;
 
 // A node of a document tree. Never constructed itself: the concrete classes below are.
 class TXmlDNode : public TRefObject {
@@ -69,8 +70,8 @@ public:
     TXmlDNode *PreviousSibling() const noexcept { return previous_; }
     TXmlDNode *NextSibling() const noexcept { return next_; }
     // The first or last child, or null.
-    TXmlDNode *FirstChild() const noexcept;
-    TXmlDNode *LastChild() const noexcept;
+    TXmlDNode *FirstChild() const;
+    TXmlDNode *LastChild() const;
     // Whether the node has a child.
     bool HasChildNodes() const noexcept;
 
@@ -127,6 +128,7 @@ protected:
 private:
     friend class TXmlDNodeList;
     friend class TXmlDDocument;
+    friend class TXmlDElement;
 
     template <class T>
     T *MakeList();
@@ -134,13 +136,20 @@ private:
     // Appends a node that loading has just made for this node, which may hold it and holds no parent:
     // InsertChild without its checks. The node is destroyed if it cannot be appended.
     void AppendLoaded(TXmlDNode *node);
-    // Appends to the attributes an attribute that loading has just made, with a name not yet among them.
-    void AppendLoadedAttribute(TXmlDNode *attribute);
+
+    // What loading left in compact form (XXmlDomLoaded.h), and the making of its nodes.
+    bool HasLoadedText() const noexcept;
+    bool HasLoadedAttributes() const noexcept;
+    void MakeLoadedText() const;
+    void MakeLoadedAttributes() const;
 
     TXmlDNodeType nodeType_;
     std::string nodeName_;
-    TXmlDNodeList *childNodes_ = nullptr;
-    TXmlDNamedNodeMap *attributes_ = nullptr;
+    // Made when first needed, also by const accessors, which is why they are mutable.
+    mutable TXmlDNodeList *childNodes_ = nullptr;
+    mutable TXmlDNamedNodeMap *attributes_ = nullptr;
+    // Loaded content not yet made into nodes, or null; in the node's arena.
+    TXmlDLoadedContent *loaded_ = nullptr;
     TXmlDNode *parent_ = nullptr;
     TXmlDNode *previous_ = nullptr;
     TXmlDNode *next_ = nullptr;
@@ -267,7 +276,7 @@ public:
     // The value of the attribute named exactly Name, or Default when there is none.
     std::string GetAttribute(std::string_view name, std::string_view defaultValue = {}) const;
     // The attribute node named exactly Name, or null.
-    TXmlDAttribute *GetAttributeNode(std::string_view name) const noexcept;
+    TXmlDAttribute *GetAttributeNode(std::string_view name) const;
     // Sets the value of the attribute Name, appending a new attribute when there is none.
     void SetAttribute(std::string name, std::string value);
 

@@ -4,6 +4,7 @@
 
 #include "xml/XNodeArena.h"
 #include "xml/XXml.h"
+#include "xml/XXmlDomLoaded.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,7 +61,8 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
 
     TXmlReader reader;
     reader.Open(stream);
-    const TArenaHold arena;
+    const TArenaHold hold;
+    TNodeArena &arena = *hold;
     // The elements being read, innermost last; each is already in the tree, held by its parent's list.
     std::vector<TXmlDElement *> open;
     // New nodes are handed to the tree at once; a node the tree refuses is destroyed with its guard.
@@ -68,53 +70,95 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         const TRef<TXmlDNode> guard(node);
         parent->AppendChild(node);
     };
+    // Attributes and lone texts stay in compact form (XXmlDomLoaded.h), in the arena.
+    const auto loadedContent = [&](TXmlDElement *element) -> TXmlDLoadedContent & {
+        if (element->loaded_ == nullptr)
+            element->loaded_ = ::new (arena.NewArray<TXmlDLoadedContent>(1)) TXmlDLoadedContent;
+        return *element->loaded_;
+    };
+    const auto keepDecoded = [&](std::string_view raw) -> std::string_view {
+        if (raw.find('&') == std::string_view::npos)
+            return arena.Keep(raw);
+        char *const decoded = arena.NewArray<char>(raw.size());
+        return {decoded, UnescapeXmlInto(raw, decoded)};
+    };
+    // The attributes of the start tag being read, given to its element when the tag is over.
+    TXmlDElement *tagElement = nullptr;
+    std::vector<TXmlDLoadedAttribute> tagAttributes;
+    const auto endTag = [&] {
+        if (tagAttributes.empty())
+            return;
+        auto *const kept = arena.NewArray<TXmlDLoadedAttribute>(tagAttributes.size());
+        std::copy(tagAttributes.begin(), tagAttributes.end(), kept);
+        TXmlDLoadedContent &loaded = loadedContent(tagElement);
+        loaded.attributes = kept;
+        loaded.attributeCount = tagAttributes.size();
+        tagAttributes.clear();
+    };
     try {
         for (TXmlReaderKind kind = reader.Read(); kind != xrEndOfText; kind = reader.Read()) {
+            if (kind != xrAttribute)
+                endTag();
             TXmlDNode *const parent = open.empty() ? static_cast<TXmlDNode *>(this) : open.back();
             switch (kind) {
             case xrInstruction: {
                 std::string target = reader.TakeName();
-                append(parent, (*arena).New<TXmlDProcessingInstruction>(std::move(target), reader.TakeValue()));
+                append(parent, arena.New<TXmlDProcessingInstruction>(std::move(target), reader.TakeValue()));
                 break;
             }
             case xrDocType:
                 // Inside an element the element refuses it with its own message.
-                append(parent, (*arena).New<TXmlDDocumentType>(reader.TakeName()));
+                append(parent, arena.New<TXmlDDocumentType>(reader.TakeName()));
                 break;
             case xrComment:
-                append(parent, (*arena).New<TXmlDComment>(reader.TakeValue()));
+                append(parent, arena.New<TXmlDComment>(reader.TakeValue()));
                 break;
             case xrCData:
                 if (open.empty())
                     RaiseMisplacedConstruct();
-                append(parent, (*arena).New<TXmlDCDATASection>(reader.TakeValue()));
+                append(parent, arena.New<TXmlDCDATASection>(reader.TakeValue()));
                 break;
             case xrStartTag: {
-                TXmlDElement *const element = (*arena).New<TXmlDElement>(std::string(reader.NameView()));
+                TXmlDElement *const element = arena.New<TXmlDElement>(std::string(reader.NameView()));
                 // An element may stand in a document and in an element, and a new one is in no list yet.
                 parent->AppendLoaded(element);
                 open.push_back(element);
+                tagElement = element;
                 break;
             }
             case xrAttribute: {
                 if (open.empty())
                     RaiseMisplacedConstruct();
-                TXmlDElement *const element = open.back();
-                std::string value = Decoded(reader.ValueView());
+                if (tagElement != open.back()) {
+                    endTag();
+                    tagElement = open.back();
+                }
                 // SetAttribute: a repeated name keeps its place and takes the last value.
-                if (TXmlDNode *existing = element->Attributes().GetNamedItem(reader.NameView()))
-                    existing->SetNodeValue(value);
+                const std::string_view name = reader.NameView();
+                const auto same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
+                                               [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
+                if (same != tagAttributes.end())
+                    same->value = keepDecoded(reader.ValueView());
                 else
-                    element->AppendLoadedAttribute(
-                        (*arena).New<TXmlDAttribute>(std::string(reader.NameView()), std::move(value)));
+                    tagAttributes.push_back({arena.Keep(name), keepDecoded(reader.ValueView())});
                 break;
             }
-            case xrText:
+            case xrText: {
                 if (open.empty())
                     RaiseMisplacedConstruct();
-                if (KeepsText(reader.ValueView(), PreserveWhiteSpace()))
-                    parent->AppendLoaded((*arena).New<TXmlDText>(Decoded(reader.ValueView())));
+                const std::string_view text = reader.ValueView();
+                if (!KeepsText(text, PreserveWhiteSpace()))
+                    break;
+                TXmlDElement *const element = open.back();
+                if (element->HasChildNodes()) {
+                    element->AppendLoaded(arena.New<TXmlDText>(Decoded(text)));
+                } else {
+                    TXmlDLoadedContent &loaded = loadedContent(element);
+                    loaded.text = keepDecoded(text);
+                    loaded.hasText = true;
+                }
                 break;
+            }
             case xrEndTag:
                 if (open.empty())
                     RaiseMisplacedConstruct();
@@ -127,7 +171,10 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 break;
             }
         }
+        endTag();
     } catch (Exception &error) {
+        // The attributes read before the error stay with their element.
+        endTag();
         if (!error.HasPosition())
             error.SetPosition(reader.Offset(), reader.Line());
         throw;
