@@ -36,8 +36,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSteadySeconds = 1.0; // time spent on repeated loads per document and library
-constexpr int kSteadyMinRuns = 5;
-constexpr int kSteadyMaxRuns = 400;
+constexpr int kSteadyRounds = 5;        // in which the libraries take turns
+constexpr int kSteadyMaxRuns = 400;     // loads per round at most
 constexpr int kFreshRuns = 7;          // fresh processes per document and library
 
 double Median(std::vector<double> values)
@@ -136,20 +136,26 @@ OnceResult SpawnOnce(const fs::path &self, std::string_view loaderName, const fs
     return result;
 }
 
-double SteadySeconds(Loader &loader, const std::string &bytes)
-{
-    loader.Load(bytes); // warm up: code, allocator and caches
-    loader.Clear();
+// Repeated loads of one library, gathered over several rounds.
+struct SteadyRuns {
     std::vector<double> times;
-    const auto end = Clock::now() + std::chrono::duration<double>(kSteadySeconds);
-    while (static_cast<int>(times.size()) < kSteadyMinRuns
-           || (Clock::now() < end && static_cast<int>(times.size()) < kSteadyMaxRuns)) {
+    long faults = 0;
+};
+
+// Loads the bytes again and again for about the given time (at least once), adding to Runs.
+void RunRound(Loader &loader, const std::string &bytes, double seconds, SteadyRuns &runs)
+{
+    const long faultsBefore = MinorFaults();
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    int count = 0;
+    do {
         const auto start = Clock::now();
         loader.Load(bytes);
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        runs.times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         loader.Clear();
-    }
-    return Median(times);
+        ++count;
+    } while (Clock::now() < end && count < kSteadyMaxRuns);
+    runs.faults += MinorFaults() - faultsBefore;
 }
 
 void PrintFigures(const std::string &doc, const std::string &mode, std::size_t bytes,
@@ -205,9 +211,22 @@ int RunAll(const fs::path &self)
             }
         }
 
+        // Rounds in turn, as for the fresh processes below; the first load of each warms code and allocator.
+        std::vector<SteadyRuns> runs(loaders.size());
+        for (const auto &loader : loaders) {
+            loader->Load(doc.bytes);
+            loader->Clear();
+        }
+        for (int round = 0; round < kSteadyRounds; ++round)
+            for (std::size_t i = 0; i < loaders.size(); ++i)
+                RunRound(*loaders[i], doc.bytes, kSteadySeconds / kSteadyRounds, runs[i]);
         std::vector<double> steady;
-        for (const auto &loader : loaders)
-            steady.push_back(SteadySeconds(*loader, doc.bytes));
+        for (std::size_t i = 0; i < loaders.size(); ++i) {
+            steady.push_back(Median(runs[i].times));
+            std::printf("# %s repeated loads of %s: %zu loads, %.0f minor page faults a load\n",
+                        std::string(loaders[i]->Name()).c_str(), doc.name.c_str(), runs[i].times.size(),
+                        static_cast<double>(runs[i].faults) / static_cast<double>(runs[i].times.size()));
+        }
         PrintFigures(doc.name, "steady", doc.bytes.size(), loaders, steady);
 
         // Round-robin over the libraries, so that a slow spell of the machine hits them all alike.

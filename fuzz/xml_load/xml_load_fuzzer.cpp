@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +139,37 @@ WalkResult Walk(const TXmlDDocument &doc)
     return result;
 }
 
+// Compares what a freshly loaded document answers before anything in it has been asked for as nodes
+// (attributes and lone texts are kept in compact form until then) with the nodes of the same document
+// loaded and walked in full.
+void CheckCompactReads(const TXmlDDocument &full, const TXmlDDocument &fresh)
+{
+    std::vector<std::pair<const TXmlDNode *, const TXmlDNode *>> pending{{&full, &fresh}};
+    while (!pending.empty()) {
+        const auto [node, twin] = pending.back();
+        pending.pop_back();
+        XML_LOAD_CHECK(twin->NodeType() == node->NodeType() && twin->NodeName() == node->NodeName());
+        XML_LOAD_CHECK(twin->HasChildNodes() == node->HasChildNodes());
+        if (node->NodeType() == ntElement) {
+            const auto &element = static_cast<const TXmlDElement &>(*node);
+            const auto &twinElement = static_cast<const TXmlDElement &>(*twin);
+            const TXmlDNamedNodeMap &attributes = element.Attributes();
+            for (int i = 0; i < attributes.Count(); ++i) {
+                const TXmlDNode *attribute = attributes.Item(i);
+                XML_LOAD_CHECK(twinElement.GetAttribute(attribute->NodeName(), "\x01") == attribute->GetNodeValue());
+                XML_LOAD_CHECK(twinElement.GetAttribute(attribute->NodeName() + "\x02", "\x01") == "\x01");
+            }
+            if (node->ChildNodes().Count() <= 1)
+                XML_LOAD_CHECK(twinElement.GetText() == element.GetText());
+        }
+        const TXmlDNodeList &children = node->ChildNodes();
+        const TXmlDNodeList &twinChildren = twin->ChildNodes();
+        XML_LOAD_CHECK(twinChildren.Count() == children.Count());
+        for (int i = children.Count() - 1; i >= 0; --i)
+            pending.emplace_back(children.Item(i), twinChildren.Item(i));
+    }
+}
+
 // Loads the bytes; returns whether the load went through. Only the errors that faulty text may raise pass.
 bool Load(TXmlDDocument &doc, std::string_view bytes)
 {
@@ -165,13 +197,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     TXmlDDocument doc;
-    Load(doc, bytes);
+    const bool loaded = Load(doc, bytes);
+    // The text form and the text, first from what loading left, then from nodes made for everything.
+    const std::string xml = doc.GetXml();
+    const std::string text = doc.GetText();
     const WalkResult walk = Walk(doc);
-    XML_LOAD_CHECK(doc.GetText() == walk.text);
+    XML_LOAD_CHECK(walk.text == text && doc.GetText() == text);
+    XML_LOAD_CHECK(doc.GetXml() == xml);
     const TXmlDElement *root = doc.DocumentElement();
     XML_LOAD_CHECK(root == nullptr || root->ParentNode() == &doc);
 
-    const std::string xml = doc.GetXml();
+    TXmlDDocument fresh;
+    XML_LOAD_CHECK(Load(fresh, bytes) == loaded);
+    CheckCompactReads(doc, fresh);
+
     if (walk.namesReadBack) {
         TXmlDDocument again;
         if (!Load(again, xml))
