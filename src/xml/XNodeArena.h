@@ -43,14 +43,37 @@ public:
         static_assert(std::is_trivially_destructible_v<T>);
         return static_cast<T *>(AllocateSmall(count * sizeof(T), alignof(T)));
     }
+    // Room for Count characters, freed with the arena.
+    char *NewChars(std::size_t count)
+    {
+        if (static_cast<std::size_t>(limit_ - cur_) < count)
+            return static_cast<char *>(AllocateInNewBlock(count, 1));
+        char *const chars = cur_;
+        cur_ += count;
+        return chars;
+    }
     // A copy of the characters, freed with the arena.
     std::string_view Keep(std::string_view text)
     {
-        if (text.empty())
-            return {};
-        char *const copy = NewArray<char>(text.size());
-        std::memcpy(copy, text.data(), text.size());
+        char *const copy = NewChars(text.size());
+        CopyChars(copy, text.data(), text.size());
         return {copy, text.size()};
+    }
+    // Copies Count characters; names and values are mostly a few characters long, too short to pay for a call.
+    static void CopyChars(char *to, const char *from, std::size_t count) noexcept
+    {
+        if (count > 16) {
+            std::memcpy(to, from, count);
+        } else if (count >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                to[i] = from[i];
+        }
     }
 
     // Takes one more hold on the arena.

@@ -391,12 +391,16 @@ std::size_t UnescapeXmlInto(std::string_view text, char *out) noexcept
     const char *const end = read + text.size();
     char *write = out;
     while (read != end) {
-        const char c = *read;
-        if (c != '&') {
-            *write++ = c;
-            ++read;
-            continue;
-        }
+        // The characters up to the next reference go over in one piece (Out may be Text itself).
+        const auto *amp = static_cast<const char *>(std::memchr(read, '&', static_cast<std::size_t>(end - read)));
+        if (amp == nullptr)
+            amp = end;
+        if (write != read)
+            std::memmove(write, read, static_cast<std::size_t>(amp - read));
+        write += amp - read;
+        read = amp;
+        if (read == end)
+            break;
         const std::string_view rest(read + 1, static_cast<std::size_t>(end - read - 1));
         char decoded = '&';
         std::size_t length = 1;

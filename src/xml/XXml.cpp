@@ -370,6 +370,21 @@ inline const char *SkipBlanksIn(const char *p, const char *end) noexcept
     return p;
 }
 
+// The first Wanted at or after p, or end. Attribute values are mostly short: a loop over the first
+// few characters beats a call there.
+inline const char *FindChar(const char *p, const char *end, char wanted) noexcept
+{
+    const char *const near = end - p > 16 ? p + 16 : end;
+    for (; p != near; ++p) {
+        if (*p == wanted)
+            return p;
+    }
+    if (p == end)
+        return end;
+    const auto *const found = static_cast<const char *>(std::memchr(p, wanted, static_cast<std::size_t>(end - p)));
+    return found != nullptr ? found : end;
+}
+
 inline const char *FindStop(const char *p, const char *end, const TStopSet &stop) noexcept
 {
     while (p != end && !stop[static_cast<unsigned char>(*p)])
@@ -427,8 +442,8 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
         if (quote != '"' && quote != '\'')
             return false;
         const char *const value = p + 1;
-        const auto *const close = static_cast<const char *>(std::memchr(value, quote, static_cast<std::size_t>(limit - value)));
-        if (close == nullptr)
+        const char *close = FindChar(value, limit, quote);
+        if (close == limit)
             return false;
         p = SkipBlanksIn(close + 1, limit);
         if (p == limit)

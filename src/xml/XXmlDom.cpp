@@ -184,7 +184,7 @@ void TXmlDNode::MakeLoadedAttributes() const
     while (loaded.attributeCount > 0) {
         const TXmlDLoadedAttribute &next = *loaded.attributes;
         const TRef<TXmlDAttribute> attribute =
-            NewNearby<TXmlDAttribute>(std::string(next.name), std::string(next.value));
+            NewNearby<TXmlDAttribute>(next.name, next.value);
         attributes_->AppendUnlinked(attribute.get());
         ++loaded.attributes;
         --loaded.attributeCount;
@@ -432,7 +432,7 @@ TXmlDNode *TXmlDNamedNodeMap::GetNamedItem(std::string_view name, int &index) co
 // ---- TXmlDDocument ----
 
 TXmlDDocument::TXmlDDocument()
-    : TXmlDNode(ntDocument, "#document")
+    : TXmlDNode(ntDocument, std::string_view("#document"))
 {
 }
 
@@ -511,8 +511,8 @@ void TXmlDDocumentType::WriteXmlEnd(std::string &out) const
 
 // ---- TXmlDElement ----
 
-TXmlDElement::TXmlDElement(std::string tagName)
-    : TXmlDNode(ntElement, std::move(tagName))
+TXmlDElement::TXmlDElement(std::string_view tagName)
+    : TXmlDNode(ntElement, tagName)
 {
 }
 
@@ -614,9 +614,9 @@ void TXmlDElement::WriteXmlEnd(std::string &out) const
 
 // ---- TXmlDAttribute ----
 
-TXmlDAttribute::TXmlDAttribute(std::string name, std::string value)
-    : TXmlDNode(ntAttribute, std::move(name))
-    , value_(std::move(value))
+TXmlDAttribute::TXmlDAttribute(std::string_view name, std::string_view value)
+    : TXmlDNode(ntAttribute, name)
+    , value_(value)
 {
 }
 

@@ -109,6 +109,7 @@ public:
 
 protected:
     TXmlDNode(TXmlDNodeType type, std::string &&name) noexcept : nodeType_(type), nodeName_(std::move(name)) {}
+    TXmlDNode(TXmlDNodeType type, std::string_view name) : nodeType_(type), nodeName_(name) {}
     // Stores the node's name (constructors and name setters).
     void SetNodeName(std::string name) { nodeName_ = std::move(name); }
     // Writes the start of the text form; returns whether the children and the end follow.
@@ -267,7 +268,7 @@ protected:
 // An element: a tag name, attributes and children.
 class TXmlDElement : public TXmlDNode {
 public:
-    explicit TXmlDElement(std::string tagName);
+    explicit TXmlDElement(std::string_view tagName);
 
     // The tag name.
     const std::string &TagName() const noexcept { return NodeName(); }
@@ -295,7 +296,7 @@ protected:
 // An attribute: a name and a value; a member of its element's attribute map.
 class TXmlDAttribute : public TXmlDNode {
 public:
-    explicit TXmlDAttribute(std::string name, std::string value = {});
+    explicit TXmlDAttribute(std::string_view name, std::string_view value = {});
 
     // The attribute's name.
     const std::string &Name() const noexcept { return NodeName(); }

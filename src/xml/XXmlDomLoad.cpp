@@ -7,6 +7,7 @@
 #include "xml/XXmlDomLoaded.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -77,15 +78,21 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         return *element->loaded_;
     };
     const auto keepDecoded = [&](std::string_view raw) -> std::string_view {
-        if (raw.find('&') == std::string_view::npos)
+        // Values are mostly short: looking for "&" byte by byte beats a call there.
+        const bool plain = raw.size() <= 16 ? std::find(raw.begin(), raw.end(), '&') == raw.end()
+                                            : raw.find('&') == std::string_view::npos;
+        if (plain)
             return arena.Keep(raw);
-        char *const decoded = arena.NewArray<char>(raw.size());
+        char *const decoded = arena.NewChars(raw.size());
         return {decoded, UnescapeXmlInto(raw, decoded)};
     };
-    // The attributes of the start tag being read, given to its element when the tag is over.
+    // The attributes of the start tag being read, given to its element when the tag is over, and a bit
+    // for a hash of each name among them, so that most names need no search for a repeat.
     TXmlDElement *tagElement = nullptr;
     std::vector<TXmlDLoadedAttribute> tagAttributes;
+    std::uint64_t tagNameBits = 0;
     const auto endTag = [&] {
+        tagNameBits = 0;
         if (tagAttributes.empty())
             return;
         auto *const kept = arena.NewArray<TXmlDLoadedAttribute>(tagAttributes.size());
@@ -119,7 +126,7 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 append(parent, arena.New<TXmlDCDATASection>(reader.TakeValue()));
                 break;
             case xrStartTag: {
-                TXmlDElement *const element = arena.New<TXmlDElement>(std::string(reader.NameView()));
+                TXmlDElement *const element = arena.New<TXmlDElement>(reader.NameView());
                 // An element may stand in a document and in an element, and a new one is in no list yet.
                 parent->AppendLoaded(element);
                 open.push_back(element);
@@ -135,12 +142,19 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 }
                 // SetAttribute: a repeated name keeps its place and takes the last value.
                 const std::string_view name = reader.NameView();
-                const auto same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
-                                               [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
-                if (same != tagAttributes.end())
+                const auto hash = name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
+                                  + static_cast<unsigned char>(name.back());
+                const std::uint64_t nameBit = std::uint64_t(1) << (hash % 64);
+                auto same = tagAttributes.end();
+                if ((tagNameBits & nameBit) != 0)
+                    same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
+                                        [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
+                if (same != tagAttributes.end()) {
                     same->value = keepDecoded(reader.ValueView());
-                else
+                } else {
                     tagAttributes.push_back({arena.Keep(name), keepDecoded(reader.ValueView())});
+                    tagNameBits |= nameBit;
+                }
                 break;
             }
             case xrText: {
