@@ -59,22 +59,6 @@ public:
         CopyChars(copy, text.data(), text.size());
         return {copy, text.size()};
     }
-    // Copies Count characters; names and values are mostly a few characters long, too short to pay for a call.
-    static void CopyChars(char *to, const char *from, std::size_t count) noexcept
-    {
-        if (count > 16) {
-            std::memcpy(to, from, count);
-        } else if (count >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + count - 8, from + count - 8, 8);
-        } else if (count >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + count - 4, from + count - 4, 4);
-        } else {
-            for (std::size_t i = 0; i < count; ++i)
-                to[i] = from[i];
-        }
-    }
 
     // Takes one more hold on the arena.
     void Hold() noexcept { ++holds_; }

@@ -5,6 +5,7 @@
 #include "xml/XStreams.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -254,6 +255,24 @@ private:
     std::int64_t streamStart_;
     std::int64_t blockStart_ = 0;
 };
+
+// Copies Count characters. Names and values are mostly a few characters long, too short to pay for a
+// call to memcpy.
+inline void CopyChars(char *to, const char *from, std::size_t count) noexcept
+{
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+}
 
 // Text with &, <, >, " and ' replaced by &amp;, &lt;, &gt;, &quot; and &apos; (each character once).
 std::string EscapeXml(std::string_view text);

@@ -1,6 +1,8 @@
 #include "xml/XXml.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -281,7 +283,6 @@ void TXmlReader::Start(std::unique_ptr<TXmlReaderStream> source)
     source_ = std::move(source);
     kind_ = xrEndOfText;
     eof_ = source_->AtEnd();
-    openNames_.clear();
     openEnds_.clear();
     tagState_ = TagState::BetweenConstructs;
 }
@@ -292,7 +293,6 @@ void TXmlReader::Close()
     source_.reset();
     kind_ = xrEndOfText;
     eof_ = true;
-    openNames_.clear();
     openEnds_.clear();
     tagState_ = TagState::BetweenConstructs;
 }
@@ -314,8 +314,17 @@ void TXmlReader::Fail(int number) const
 
 void TXmlReader::PushOpen(std::string_view name)
 {
-    openNames_.append(name);
-    openEnds_.push_back(openNames_.size());
+    const std::size_t begin = openEnds_.empty() ? 0 : openEnds_.back();
+    if (openNamesCapacity_ - begin < name.size()) {
+        const std::size_t capacity = std::max<std::size_t>({256, 2 * openNamesCapacity_, begin + name.size()});
+        auto grown = std::make_unique<char[]>(capacity);
+        if (begin > 0)
+            std::memcpy(grown.get(), openNames_.get(), begin);
+        openNames_ = std::move(grown);
+        openNamesCapacity_ = capacity;
+    }
+    CopyChars(openNames_.get() + begin, name.data(), name.size());
+    openEnds_.push_back(begin + name.size());
 }
 
 std::string_view TXmlReader::Innermost() const noexcept
@@ -324,13 +333,12 @@ std::string_view TXmlReader::Innermost() const noexcept
         return {};
     const std::size_t end = openEnds_.back();
     const std::size_t begin = openEnds_.size() > 1 ? openEnds_[openEnds_.size() - 2] : 0;
-    return std::string_view(openNames_).substr(begin, end - begin);
+    return std::string_view(openNames_.get() + begin, end - begin);
 }
 
 void TXmlReader::PopOpen() noexcept
 {
     openEnds_.pop_back();
-    openNames_.resize(openEnds_.empty() ? 0 : openEnds_.back());
 }
 
 TXmlReaderKind TXmlReader::Read()
@@ -370,24 +378,87 @@ inline const char *SkipBlanksIn(const char *p, const char *end) noexcept
     return p;
 }
 
-// The first Wanted at or after p, or end. Attribute values are mostly short: a loop over the first
-// few characters beats a call there.
+// Word-at-a-time scans: eight characters a step, in little-endian words, where the lowest flagged byte
+// of each test below is exact (a borrow only runs upward from a flagged byte). Elsewhere, and for the
+// last few characters, the byte-by-byte loops serve.
+constexpr bool kWordScans = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+inline std::uint64_t LoadWord(const char *p) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Flags the bytes of the word that are NUL.
+inline std::uint64_t ZeroBytes(std::uint64_t word) noexcept
+{
+    return (word - kOnes) & ~word & kHighs;
+}
+
+// Flags the bytes of the word that are blanks (codes 0 to 32).
+inline std::uint64_t BlankBytes(std::uint64_t word) noexcept
+{
+    return (word - kOnes * 33) & ~word & kHighs;
+}
+
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) noexcept
+{
+    return ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(c)));
+}
+
+inline const char *FirstFlagged(const char *p, std::uint64_t flags) noexcept
+{
+    return p + std::countr_zero(flags) / 8;
+}
+
+// The first Wanted at or after p, or end.
 inline const char *FindChar(const char *p, const char *end, char wanted) noexcept
 {
-    const char *const near = end - p > 16 ? p + 16 : end;
-    for (; p != near; ++p) {
-        if (*p == wanted)
-            return p;
+    if constexpr (kWordScans) {
+        // Values and the texts between tags are mostly short: a few words before a call to memchr.
+        for (int step = 0; step < 2 && end - p >= 8; ++step, p += 8) {
+            if (const std::uint64_t hits = BytesEqual(LoadWord(p), wanted))
+                return FirstFlagged(p, hits);
+        }
     }
-    if (p == end)
-        return end;
     const auto *const found = static_cast<const char *>(std::memchr(p, wanted, static_cast<std::size_t>(end - p)));
     return found != nullptr ? found : end;
 }
 
-inline const char *FindStop(const char *p, const char *end, const TStopSet &stop) noexcept
+// Whether the two names are the same; they are mostly too short to pay for a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) noexcept
 {
-    while (p != end && !stop[static_cast<unsigned char>(*p)])
+    if (a.size() != b.size())
+        return false;
+    std::size_t i = 0;
+    if constexpr (kWordScans) {
+        for (; a.size() - i >= 8; i += 8) {
+            if (LoadWord(a.data() + i) != LoadWord(b.data() + i))
+                return false;
+        }
+    }
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The first blank, A or B at or after p, or end: where a name stops.
+template <char A, char B>
+inline const char *FindNameEnd(const char *p, const char *end) noexcept
+{
+    if constexpr (kWordScans) {
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = LoadWord(p);
+            if (const std::uint64_t hits = BlankBytes(word) | BytesEqual(word, A) | BytesEqual(word, B))
+                return FirstFlagged(p, hits);
+        }
+    }
+    while (p != end && !Blank(*p) && *p != A && *p != B)
         ++p;
     return p;
 }
@@ -407,58 +478,8 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     if (p >= limit)
         return false;
 
-    if (tagState_ == TagState::InsideStartTag) {
-        p = SkipBlanksIn(p, limit);
-        if (p == limit)
-            return false;
-        if (*p == '/') {
-            if (limit - p <= 2 || p[1] != '>')
-                return false;
-            // The name goes with the stack entry, so it is copied (names are short).
-            name_ = Innermost();
-            nameView_ = name_;
-            PopOpen();
-            tagState_ = TagState::BetweenConstructs;
-            in.TakeInBlock(p + 2);
-            result = xrEndTag;
-            return true;
-        }
-        const char *const name = p;
-        p = FindStop(p, limit, kAttributeName);
-        if (p == limit || p == name)
-            return false;
-        const char *const nameEnd = p;
-        if (Blank(*p)) {
-            p = SkipBlanksIn(p, limit);
-            if (p == limit)
-                return false;
-        }
-        if (*p != '=')
-            return false;
-        p = SkipBlanksIn(p + 1, limit);
-        if (p == limit)
-            return false;
-        const char quote = *p;
-        if (quote != '"' && quote != '\'')
-            return false;
-        const char *const value = p + 1;
-        const char *close = FindChar(value, limit, quote);
-        if (close == limit)
-            return false;
-        p = SkipBlanksIn(close + 1, limit);
-        if (p == limit)
-            return false;
-        const bool closesTag = *p == '>';
-        if (closesTag && ++p == limit)
-            return false;
-        nameView_ = std::string_view(name, static_cast<std::size_t>(nameEnd - name));
-        valueView_ = std::string_view(value, static_cast<std::size_t>(close - value));
-        if (closesTag)
-            tagState_ = TagState::BetweenConstructs;
-        in.TakeInBlock(p);
-        result = xrAttribute;
-        return true;
-    }
+    if (tagState_ == TagState::InsideStartTag)
+        return ReadInStartTag(result, false);
 
     if (openEnds_.empty()) {
         p = SkipBlanksIn(p, limit);
@@ -468,8 +489,8 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     if (*p != '<') {
         if (openEnds_.empty())
             return false;
-        const auto *const lt = static_cast<const char *>(std::memchr(p, '<', static_cast<std::size_t>(limit - p)));
-        if (lt == nullptr)
+        const char *const lt = FindChar(p, limit, '<');
+        if (lt == limit)
             return false;
         valueView_ = std::string_view(p, static_cast<std::size_t>(lt - p));
         in.TakeInBlock(lt);
@@ -481,11 +502,11 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     const char next = p[1];
     if (next == '/') {
         const char *const name = p + 2;
-        const char *q = FindStop(name, limit, kEndTagName);
+        const char *q = FindNameEnd<'>', '>'>(name, limit);
         if (q == limit || *q != '>' || q == name)
             return false;
         const std::string_view closing(name, static_cast<std::size_t>(q - name));
-        if (openEnds_.empty() || closing != Innermost() || ++q == limit)
+        if (openEnds_.empty() || !SameName(closing, Innermost()) || ++q == limit)
             return false;
         nameView_ = closing;
         PopOpen();
@@ -497,7 +518,7 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     if (next == '!' || next == '?' || Blank(next))
         return false;
     const char *const name = p + 1;
-    const char *q = FindStop(name, limit, kStartTagName);
+    const char *q = FindNameEnd<'/', '>'>(name, limit);
     if (q == limit || q == name)
         return false;
     const char *const nameEnd = q;
@@ -514,6 +535,79 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     tagState_ = closesTag ? TagState::BetweenConstructs : TagState::InsideStartTag;
     in.TakeInBlock(q);
     result = xrStartTag;
+    return true;
+}
+
+bool TXmlReader::ReadInStartTag(TXmlReaderKind &result, bool attributeOnly)
+{
+    TXmlReaderStream &in = *source_;
+    const char *p = in.BlockPos();
+    const char *const limit = in.BlockEnd() - 1;
+    if (p >= limit)
+        return false;
+    p = SkipBlanksIn(p, limit);
+    if (p == limit)
+        return false;
+    if (*p == '/') {
+        if (attributeOnly || limit - p <= 2 || p[1] != '>')
+            return false;
+        // The name goes with the stack entry, so it is copied (names are short).
+        name_ = Innermost();
+        nameView_ = name_;
+        PopOpen();
+        tagState_ = TagState::BetweenConstructs;
+        in.TakeInBlock(p + 2);
+        result = xrEndTag;
+        return true;
+    }
+    const char *const name = p;
+    p = FindNameEnd<'=', '>'>(p, limit);
+    if (p == limit || p == name)
+        return false;
+    const char *const nameEnd = p;
+    if (Blank(*p)) {
+        p = SkipBlanksIn(p, limit);
+        if (p == limit)
+            return false;
+    }
+    if (*p != '=')
+        return false;
+    p = SkipBlanksIn(p + 1, limit);
+    if (p == limit)
+        return false;
+    const char quote = *p;
+    if (quote != '"' && quote != '\'')
+        return false;
+    const char *const value = p + 1;
+    const char *close = FindChar(value, limit, quote);
+    if (close == limit)
+        return false;
+    p = SkipBlanksIn(close + 1, limit);
+    if (p == limit)
+        return false;
+    const bool closesTag = *p == '>';
+    if (closesTag && ++p == limit)
+        return false;
+    nameView_ = std::string_view(name, static_cast<std::size_t>(nameEnd - name));
+    valueView_ = std::string_view(value, static_cast<std::size_t>(close - value));
+    if (closesTag)
+        tagState_ = TagState::BetweenConstructs;
+    in.TakeInBlock(p);
+    result = xrAttribute;
+    return true;
+}
+
+bool TXmlReader::ReadAttributeInBlock()
+{
+    if (eof_ || tagState_ != TagState::InsideStartTag || !source_ || !source_->InBlock())
+        return false;
+    TXmlReaderKind result = xrAttribute;
+    if (!ReadInStartTag(result, true))
+        return false;
+    name_.clear();
+    value_.clear();
+    inBlock_ = true;
+    kind_ = xrAttribute;
     return true;
 }
 

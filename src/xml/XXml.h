@@ -174,6 +174,11 @@ public:
         valueView_ = {};
         return std::move(value_);
     }
+    // Read for an attribute that lies inside the current block, for a loader that goes through the
+    // attributes of a start tag in a tight loop: returns false, having changed nothing, when the next
+    // construct is anything else, which Read then reads.
+    bool ReadAttributeInBlock();
+
     // The name and the value without a copy: valid until the next Read, Take, Open or Close.
     std::string_view NameView() const noexcept { return nameView_; }
     std::string_view ValueView() const noexcept { return valueView_; }
@@ -198,6 +203,8 @@ private:
     // Reads the next construct straight from the current block when it is one of the common, well-formed
     // kinds and lies inside the block with room to spare; returns false, having changed nothing, otherwise.
     bool ReadInBlock(TXmlReaderKind &result);
+    // The part of ReadInBlock inside a start tag: "/>" (unless AttributeOnly) or one quoted attribute.
+    bool ReadInStartTag(TXmlReaderKind &result, bool attributeOnly);
     // Reads the next construct character by character, as defined.
     TXmlReaderKind ReadConstruct();
 
@@ -238,6 +245,7 @@ private:
     TagState tagState_ = TagState::BetweenConstructs;
     std::unique_ptr<TXmlReaderStream> source_;
     // The names of the open elements, one after another, and where each ends.
-    std::string openNames_;
+    std::unique_ptr<char[]> openNames_;
+    std::size_t openNamesCapacity_ = 0;
     std::vector<std::size_t> openEnds_;
 };

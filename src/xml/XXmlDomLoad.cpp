@@ -102,6 +102,22 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         loaded.attributeCount = tagAttributes.size();
         tagAttributes.clear();
     };
+    // SetAttribute: a repeated name keeps its place and takes the last value.
+    const auto addAttribute = [&](std::string_view name, std::string_view value) {
+        const auto hash = name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
+                          + static_cast<unsigned char>(name.back());
+        const std::uint64_t nameBit = std::uint64_t(1) << (hash % 64);
+        if ((tagNameBits & nameBit) != 0) {
+            const auto same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
+                                           [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
+            if (same != tagAttributes.end()) {
+                same->value = keepDecoded(value);
+                return;
+            }
+        }
+        tagAttributes.push_back({arena.Keep(name), keepDecoded(value)});
+        tagNameBits |= nameBit;
+    };
     try {
         for (TXmlReaderKind kind = reader.Read(); kind != xrEndOfText; kind = reader.Read()) {
             if (kind != xrAttribute)
@@ -131,32 +147,20 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 parent->AppendLoaded(element);
                 open.push_back(element);
                 tagElement = element;
+                // The attributes that lie in the reader's block are taken right here.
+                while (reader.ReadAttributeInBlock())
+                    addAttribute(reader.NameView(), reader.ValueView());
                 break;
             }
-            case xrAttribute: {
+            case xrAttribute:
                 if (open.empty())
                     RaiseMisplacedConstruct();
                 if (tagElement != open.back()) {
                     endTag();
                     tagElement = open.back();
                 }
-                // SetAttribute: a repeated name keeps its place and takes the last value.
-                const std::string_view name = reader.NameView();
-                const auto hash = name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
-                                  + static_cast<unsigned char>(name.back());
-                const std::uint64_t nameBit = std::uint64_t(1) << (hash % 64);
-                auto same = tagAttributes.end();
-                if ((tagNameBits & nameBit) != 0)
-                    same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
-                                        [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
-                if (same != tagAttributes.end()) {
-                    same->value = keepDecoded(reader.ValueView());
-                } else {
-                    tagAttributes.push_back({arena.Keep(name), keepDecoded(reader.ValueView())});
-                    tagNameBits |= nameBit;
-                }
+                addAttribute(reader.NameView(), reader.ValueView());
                 break;
-            }
             case xrText: {
                 if (open.empty())
                     RaiseMisplacedConstruct();
