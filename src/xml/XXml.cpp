@@ -611,6 +611,29 @@ bool TXmlReader::ReadAttributeInBlock()
     return true;
 }
 
+bool TXmlReader::ReadIndentationInBlock()
+{
+    if (eof_ || tagState_ != TagState::BetweenConstructs || openEnds_.empty() || !source_ || !source_->InBlock())
+        return false;
+    TXmlReaderStream &in = *source_;
+    const char *p = in.BlockPos();
+    const char *const limit = in.BlockEnd() - 1;
+    bool lineEnd = false;
+    for (; p < limit && Blank(*p); ++p)
+        lineEnd = lineEnd || *p == '\r' || *p == '\n';
+    // As ReadInBlock's text: it ends at a "<" before the block's last byte.
+    if (!lineEnd || p >= limit || *p != '<')
+        return false;
+    name_.clear();
+    value_.clear();
+    nameView_ = {};
+    valueView_ = std::string_view(in.BlockPos(), static_cast<std::size_t>(p - in.BlockPos()));
+    inBlock_ = true;
+    kind_ = xrText;
+    in.TakeInBlock(p);
+    return true;
+}
+
 TXmlReaderKind TXmlReader::ReadConstruct()
 {
     TXmlReaderStream &in = *source_;

@@ -178,6 +178,10 @@ public:
     // attributes of a start tag in a tight loop: returns false, having changed nothing, when the next
     // construct is anything else, which Read then reads.
     bool ReadAttributeInBlock();
+    // Read for a text of blanks with a line end inside an element (indentation) that lies inside the
+    // current block, for a loader that drops such texts: returns false, having changed nothing, when the
+    // next construct is anything else.
+    bool ReadIndentationInBlock();
 
     // The name and the value without a copy: valid until the next Read, Take, Open or Close.
     std::string_view NameView() const noexcept { return nameView_; }

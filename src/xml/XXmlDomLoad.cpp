@@ -118,6 +118,12 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         tagAttributes.push_back({arena.Keep(name), keepDecoded(value)});
         tagNameBits |= nameBit;
     };
+    // The text rule drops blanks with a line end: the indentation that follows a tag is read and dropped
+    // right here when it lies in the reader's block.
+    const auto skipIndentation = [&] {
+        if (!PreserveWhiteSpace() && !open.empty())
+            reader.ReadIndentationInBlock();
+    };
     try {
         for (TXmlReaderKind kind = reader.Read(); kind != xrEndOfText; kind = reader.Read()) {
             if (kind != xrAttribute)
@@ -150,6 +156,7 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 // The attributes that lie in the reader's block are taken right here.
                 while (reader.ReadAttributeInBlock())
                     addAttribute(reader.NameView(), reader.ValueView());
+                skipIndentation();
                 break;
             }
             case xrAttribute:
@@ -184,6 +191,7 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 if (reader.NameView() != open.back()->TagName())
                     throw Exception("XML: Имена открывающего и закрывающего тэгов не совпадают");
                 open.pop_back();
+                skipIndentation();
                 break;
             case xrEndOfText:
                 break;
