@@ -538,6 +538,55 @@ bool TXmlReader::ReadInBlock(TXmlReaderKind &result)
     return true;
 }
 
+namespace {
+
+// Where the parts of a quoted attribute lie in the block.
+struct TAttributeScan {
+    const char *name;
+    const char *nameEnd;
+    const char *value;
+    const char *valueEnd;
+    const char *next;    // the first character after the attribute and the blanks after it
+    bool closesTag;      // whether that is the ">" that ends the start tag (then Next is after it)
+};
+
+// Scans a quoted attribute at p; false when there is none there that ends before Limit.
+inline bool ScanAttribute(const char *p, const char *limit, TAttributeScan &scan) noexcept
+{
+    scan.name = p;
+    p = FindNameEnd<'=', '>'>(p, limit);
+    if (p == limit || p == scan.name)
+        return false;
+    scan.nameEnd = p;
+    if (Blank(*p)) {
+        p = SkipBlanksIn(p, limit);
+        if (p == limit)
+            return false;
+    }
+    if (*p != '=')
+        return false;
+    p = SkipBlanksIn(p + 1, limit);
+    if (p == limit)
+        return false;
+    const char quote = *p;
+    if (quote != '"' && quote != '\'')
+        return false;
+    scan.value = p + 1;
+    scan.valueEnd = FindChar(scan.value, limit, quote);
+    if (scan.valueEnd == limit)
+        return false;
+    p = SkipBlanksIn(scan.valueEnd + 1, limit);
+    if (p == limit)
+        return false;
+    scan.closesTag = *p == '>';
+    if (scan.closesTag && ++p == limit)
+        return false;
+    scan.next = p;
+    return true;
+}
+
+} // namespace
+
 bool TXmlReader::ReadInStartTag(TXmlReaderKind &result, bool attributeOnly)
 {
     TXmlReaderStream &in = *source_;
@@ -560,39 +609,14 @@ bool TXmlReader::ReadInStartTag(TXmlReaderKind &result, bool attributeOnly)
         result = xrEndTag;
         return true;
     }
-    const char *const name = p;
-    p = FindNameEnd<'=', '>'>(p, limit);
-    if (p == limit || p == name)
+    TAttributeScan scan;
+    if (!ScanAttribute(p, limit, scan))
         return false;
-    const char *const nameEnd = p;
-    if (Blank(*p)) {
-        p = SkipBlanksIn(p, limit);
-        if (p == limit)
-            return false;
-    }
-    if (*p != '=')
-        return false;
-    p = SkipBlanksIn(p + 1, limit);
-    if (p == limit)
-        return false;
-    const char quote = *p;
-    if (quote != '"' && quote != '\'')
-        return false;
-    const char *const value = p + 1;
-    const char *close = FindChar(value, limit, quote);
-    if (close == limit)
-        return false;
-    p = SkipBlanksIn(close + 1, limit);
-    if (p == limit)
-        return false;
-    const bool closesTag = *p == '>';
-    if (closesTag && ++p == limit)
-        return false;
-    nameView_ = std::string_view(name, static_cast<std::size_t>(nameEnd - name));
-    valueView_ = std::string_view(value, static_cast<std::size_t>(close - value));
-    if (closesTag)
+    nameView_ = std::string_view(scan.name, static_cast<std::size_t>(scan.nameEnd - scan.name));
+    valueView_ = std::string_view(scan.value, static_cast<std::size_t>(scan.valueEnd - scan.value));
+    if (scan.closesTag)
         tagState_ = TagState::BetweenConstructs;
-    in.TakeInBlock(p);
+    in.TakeInBlock(scan.next);
     result = xrAttribute;
     return true;
 }
@@ -601,11 +625,19 @@ bool TXmlReader::ReadAttributeInBlock()
 {
     if (eof_ || tagState_ != TagState::InsideStartTag || !source_ || !source_->InBlock())
         return false;
-    TXmlReaderKind result = xrAttribute;
-    if (!ReadInStartTag(result, true))
+    TXmlReaderStream &in = *source_;
+    const char *const limit = in.BlockEnd() - 1;
+    const char *const p = SkipBlanksIn(in.BlockPos(), limit);
+    TAttributeScan scan;
+    if (p >= limit || *p == '/' || !ScanAttribute(p, limit, scan))
         return false;
     name_.clear();
     value_.clear();
+    nameView_ = std::string_view(scan.name, static_cast<std::size_t>(scan.nameEnd - scan.name));
+    valueView_ = std::string_view(scan.value, static_cast<std::size_t>(scan.valueEnd - scan.value));
+    if (scan.closesTag)
+        tagState_ = TagState::BetweenConstructs;
+    in.TakeInBlock(scan.next);
     inBlock_ = true;
     kind_ = xrAttribute;
     return true;

@@ -176,7 +176,8 @@ public:
     }
     // Read for an attribute that lies inside the current block, for a loader that goes through the
     // attributes of a start tag in a tight loop: returns false, having changed nothing, when the next
-    // construct is anything else, which Read then reads.
+    // construct is anything else, which Read then reads. The value's view then follows the name's
+    // in the block, with the "=", blanks and quote between them.
     bool ReadAttributeInBlock();
     // Read for a text of blanks with a line end inside an element (indentation) that lies inside the
     // current block, for a loader that drops such texts: returns false, having changed nothing, when the

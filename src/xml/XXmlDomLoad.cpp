@@ -102,8 +102,13 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         loaded.attributeCount = tagAttributes.size();
         tagAttributes.clear();
     };
-    // SetAttribute: a repeated name keeps its place and takes the last value.
-    const auto addAttribute = [&](std::string_view name, std::string_view value) {
+    // SetAttribute: a repeated name keeps its place and takes the last value. Name and Value have been
+    // kept in the arena already; Value is decoded in place.
+    const auto addKeptAttribute = [&](std::string_view name, char *value, std::size_t valueLength) {
+        const std::string_view raw(value, valueLength);
+        const bool plain = valueLength <= 16 ? std::find(raw.begin(), raw.end(), '&') == raw.end()
+                                             : raw.find('&') == std::string_view::npos;
+        const std::string_view decoded = plain ? raw : std::string_view(value, UnescapeXmlInto(raw, value));
         const auto hash = name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
                           + static_cast<unsigned char>(name.back());
         const std::uint64_t nameBit = std::uint64_t(1) << (hash % 64);
@@ -111,12 +116,18 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
             const auto same = std::find_if(tagAttributes.begin(), tagAttributes.end(),
                                            [&](const TXmlDLoadedAttribute &a) { return a.name == name; });
             if (same != tagAttributes.end()) {
-                same->value = keepDecoded(value);
+                same->value = decoded;
                 return;
             }
         }
-        tagAttributes.push_back({arena.Keep(name), keepDecoded(value)});
+        tagAttributes.push_back({name, decoded});
         tagNameBits |= nameBit;
+    };
+    const auto addAttribute = [&](std::string_view name, std::string_view value) {
+        const std::string_view keptName = arena.Keep(name);
+        char *const keptValue = arena.NewChars(value.size());
+        CopyChars(keptValue, value.data(), value.size());
+        addKeptAttribute(keptName, keptValue, value.size());
     };
     // The text rule drops blanks with a line end: the indentation that follows a tag is read and dropped
     // right here when it lies in the reader's block.
@@ -153,9 +164,16 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                 parent->AppendLoaded(element);
                 open.push_back(element);
                 tagElement = element;
-                // The attributes that lie in the reader's block are taken right here.
-                while (reader.ReadAttributeInBlock())
-                    addAttribute(reader.NameView(), reader.ValueView());
+                // The attributes that lie in the reader's block are taken right here, each name with
+                // its value as one run of characters: one copy instead of two.
+                while (reader.ReadAttributeInBlock()) {
+                    const std::string_view name = reader.NameView();
+                    const std::string_view value = reader.ValueView();
+                    const auto runLength = static_cast<std::size_t>(value.data() + value.size() - name.data());
+                    char *const run = arena.NewChars(runLength);
+                    CopyChars(run, name.data(), runLength);
+                    addKeptAttribute({run, name.size()}, run + (value.data() - name.data()), value.size());
+                }
                 skipIndentation();
                 break;
             }
