@@ -348,6 +348,7 @@ TXmlReaderKind TXmlReader::Read()
     nameView_ = {};
     valueView_ = {};
     inBlock_ = false;
+    valueMayHoldReference_ = true;
     TXmlReaderKind result = xrEndOfText;
     if (!eof_ && source_ && !source_->AtEnd()) {
         if (source_->InBlock() && ReadInBlock(result)) {
@@ -585,6 +586,24 @@ inline bool ScanAttribute(const char *p, const char *limit, TAttributeScan &scan
     return true;
 }
 
+// Whether an "&" lies in [p, end), where Limit, at or after End, bounds the readable block.
+inline bool HasAmpersand(const char *p, const char *end, const char *limit) noexcept
+{
+    const auto length = static_cast<std::size_t>(end - p);
+    if constexpr (kWordScans) {
+        if (length <= 16 && limit - p >= 16) {
+            // A false flag lies above a true one, so a flag among the first Length bytes means an "&" there.
+            const auto firstBytes = [](std::size_t count) {
+                return count >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * count)) - 1;
+            };
+            const std::uint64_t low = BytesEqual(LoadWord(p), '&') & firstBytes(length);
+            const std::uint64_t high = length > 8 ? BytesEqual(LoadWord(p + 8), '&') & firstBytes(length - 8) : 0;
+            return (low | high) != 0;
+        }
+    }
+    return length > 0 && std::memchr(p, '&', length) != nullptr;
+}
+
 } // namespace
 
 bool TXmlReader::ReadInStartTag(TXmlReaderKind &result, bool attributeOnly)
@@ -600,23 +619,16 @@ bool TXmlReader::ReadInStartTag(TXmlReaderKind &result, bool attributeOnly)
     if (*p == '/') {
         if (attributeOnly || limit - p <= 2 || p[1] != '>')
             return false;
-        // The name goes with the stack entry, so it is copied (names are short).
-        name_ = Innermost();
-        nameView_ = name_;
+        // Popping leaves the name's characters in place until the next start tag.
+        nameView_ = Innermost();
         PopOpen();
         tagState_ = TagState::BetweenConstructs;
         in.TakeInBlock(p + 2);
         result = xrEndTag;
         return true;
     }
-    TAttributeScan scan;
-    if (!ScanAttribute(p, limit, scan))
+    if (!ReadAttributeInBlock())
         return false;
-    nameView_ = std::string_view(scan.name, static_cast<std::size_t>(scan.nameEnd - scan.name));
-    valueView_ = std::string_view(scan.value, static_cast<std::size_t>(scan.valueEnd - scan.value));
-    if (scan.closesTag)
-        tagState_ = TagState::BetweenConstructs;
-    in.TakeInBlock(scan.next);
     result = xrAttribute;
     return true;
 }
@@ -635,6 +647,7 @@ bool TXmlReader::ReadAttributeInBlock()
     value_.clear();
     nameView_ = std::string_view(scan.name, static_cast<std::size_t>(scan.nameEnd - scan.name));
     valueView_ = std::string_view(scan.value, static_cast<std::size_t>(scan.valueEnd - scan.value));
+    valueMayHoldReference_ = HasAmpersand(scan.value, scan.valueEnd, limit);
     if (scan.closesTag)
         tagState_ = TagState::BetweenConstructs;
     in.TakeInBlock(scan.next);

@@ -187,6 +187,8 @@ public:
     // The name and the value without a copy: valid until the next Read, Take, Open or Close.
     std::string_view NameView() const noexcept { return nameView_; }
     std::string_view ValueView() const noexcept { return valueView_; }
+    // False when the value is known to hold no "&", so that decoding cannot change it.
+    bool ValueMayHoldReference() const noexcept { return valueMayHoldReference_; }
     // Whether xrEndOfText has been reached (also before Open and after Close).
     bool Eof() const noexcept { return eof_; }
     // Number of elements opened and not yet closed.
@@ -246,10 +248,12 @@ private:
     mutable std::string_view nameView_;
     mutable std::string_view valueView_;
     mutable bool inBlock_ = false;
+    bool valueMayHoldReference_ = true;
     bool eof_ = true;
     TagState tagState_ = TagState::BetweenConstructs;
     std::unique_ptr<TXmlReaderStream> source_;
-    // The names of the open elements, one after another, and where each ends.
+    // The names of the open elements, one after another, and where each ends; the characters of a
+    // popped name stay until the next push (an end tag's view shows them).
     std::unique_ptr<char[]> openNames_;
     std::size_t openNamesCapacity_ = 0;
     std::vector<std::size_t> openEnds_;

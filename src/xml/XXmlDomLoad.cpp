@@ -104,10 +104,10 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
     };
     // SetAttribute: a repeated name keeps its place and takes the last value. Name and Value have been
     // kept in the arena already; Value is decoded in place.
-    const auto addKeptAttribute = [&](std::string_view name, char *value, std::size_t valueLength) {
+    const auto addKeptAttribute = [&](std::string_view name, char *value, std::size_t valueLength,
+                                      bool mayHoldReference) {
         const std::string_view raw(value, valueLength);
-        const bool plain = valueLength <= 16 ? std::find(raw.begin(), raw.end(), '&') == raw.end()
-                                             : raw.find('&') == std::string_view::npos;
+        const bool plain = !mayHoldReference || raw.find('&') == std::string_view::npos;
         const std::string_view decoded = plain ? raw : std::string_view(value, UnescapeXmlInto(raw, value));
         const auto hash = name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
                           + static_cast<unsigned char>(name.back());
@@ -127,7 +127,7 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         const std::string_view keptName = arena.Keep(name);
         char *const keptValue = arena.NewChars(value.size());
         CopyChars(keptValue, value.data(), value.size());
-        addKeptAttribute(keptName, keptValue, value.size());
+        addKeptAttribute(keptName, keptValue, value.size(), true);
     };
     // The text rule drops blanks with a line end: the indentation that follows a tag is read and dropped
     // right here when it lies in the reader's block.
@@ -172,7 +172,8 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
                     const auto runLength = static_cast<std::size_t>(value.data() + value.size() - name.data());
                     char *const run = arena.NewChars(runLength);
                     CopyChars(run, name.data(), runLength);
-                    addKeptAttribute({run, name.size()}, run + (value.data() - name.data()), value.size());
+                    addKeptAttribute({run, name.size()}, run + (value.data() - name.data()), value.size(),
+                                     reader.ValueMayHoldReference());
                 }
                 skipIndentation();
                 break;
