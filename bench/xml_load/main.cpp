@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSteadySeconds = 1.0; // time spent on repeated loads per document and library
-constexpr int kSteadyRounds = 5;        // in which the libraries take turns
+constexpr int kSteadyRounds = 10;       // in which the libraries take turns
 constexpr int kSteadyMaxRuns = 400;     // loads per round at most
 constexpr int kFreshRuns = 7;          // fresh processes per document and library
 
