@@ -77,8 +77,9 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
             element->loaded_ = ::new (arena.NewArray<TXmlDLoadedContent>(1)) TXmlDLoadedContent;
         return *element->loaded_;
     };
+    // A lone text, decoded into the arena.
     const auto keepDecoded = [&](std::string_view raw) -> std::string_view {
-        // Values are mostly short: looking for "&" byte by byte beats a call there.
+        // Short texts are looked through byte by byte, which beats a call there.
         const bool plain = raw.size() <= 16 ? std::find(raw.begin(), raw.end(), '&') == raw.end()
                                             : raw.find('&') == std::string_view::npos;
         if (plain)
@@ -123,6 +124,7 @@ void TXmlDDocument::LoadFromStream(TStream &stream)
         tagAttributes.push_back({name, decoded});
         tagNameBits |= nameBit;
     };
+    // An attribute read character by character: its name and value are copied apart.
     const auto addAttribute = [&](std::string_view name, std::string_view value) {
         const std::string_view keptName = arena.Keep(name);
         char *const keptValue = arena.NewChars(value.size());
