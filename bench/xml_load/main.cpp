@@ -39,6 +39,7 @@ constexpr double kSteadySeconds = 1.0; // time spent on repeated loads per docum
 constexpr int kSteadyRounds = 10;       // in which the libraries take turns
 constexpr int kSteadyMaxRuns = 400;     // loads per round at most
 constexpr int kFreshRuns = 7;          // fresh processes per document and library
+constexpr int kWalkRuns = 3;           // loads with a walk through every node, per document and library
 
 double Median(std::vector<double> values)
 {
@@ -228,6 +229,22 @@ int RunAll(const fs::path &self)
                         static_cast<double>(runs[i].faults) / static_cast<double>(runs[i].times.size()));
         }
         PrintFigures(doc.name, "steady", doc.bytes.size(), loaders, steady);
+
+        // This system's document keeps attributes and lone texts compact until they are asked for as
+        // nodes; a walk through every node makes them all. Noted for comparison, not a figure.
+        for (const auto &loader : loaders) {
+            std::vector<double> times;
+            for (int run = 0; run < kWalkRuns; ++run) {
+                const auto start = Clock::now();
+                loader->Load(doc.bytes);
+                loader->Count();
+                times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                loader->Clear();
+            }
+            std::printf("# %s load and walk through every node of %s: %.1f MB/s\n",
+                        std::string(loader->Name()).c_str(), doc.name.c_str(),
+                        static_cast<double>(doc.bytes.size()) / Median(times) / 1e6);
+        }
 
         // Round-robin over the libraries, so that a slow spell of the machine hits them all alike.
         std::vector<std::vector<double>> fresh(loaders.size());
