@@ -205,6 +205,60 @@ TEST(LoadFromStream, NestingAHundredThousandLevelsDeep)
     EXPECT_EQ(xml.substr(3 * (depth - 1), 8), "<e/></e>");
 }
 
+// Asks every node below for its attributes and children, which makes whatever loading kept compact.
+void MakeAllNodes(const TXmlDNode &node)
+{
+    node.Attributes();
+    const TXmlDNodeList &children = node.ChildNodes();
+    for (int i = 0; i < children.Count(); ++i)
+        MakeAllNodes(*children.Item(i));
+}
+
+TEST(LoadFromStream, CompactAttributesAndLoneTextsActAsTheirNodesWould)
+{
+    // Loading keeps attributes and lone texts compact until they are asked for as nodes; every change
+    // must find them exactly where the nodes would have been.
+    const std::string text = "<r><a x=\"1\" y='&amp;' x=\"2\">lone &lt;text&gt;</a><b>t<c/></b></r>";
+    struct TStep {
+        const char *name;
+        void (*apply)(TXmlDElement &a);
+    };
+    const TStep steps[] = {
+        {"nothing", [](TXmlDElement &) {}},
+        {"set an existing attribute", [](TXmlDElement &a) { a.SetAttribute("x", "3"); }},
+        {"set a new attribute", [](TXmlDElement &a) { a.SetAttribute("z", "4"); }},
+        {"change an attribute node", [](TXmlDElement &a) { a.GetAttributeNode("y")->SetNodeValue("v"); }},
+        {"clear the attributes", [](TXmlDElement &a) { a.ClearAttributes(); }},
+        {"clear the children", [](TXmlDElement &a) { a.ClearChildNodes(); }},
+        {"append a child", [](TXmlDElement &a) { a.AppendChild(MakeRef<TXmlDElement>("n").get()); }},
+        {"insert before the text", [](TXmlDElement &a) { a.InsertChild(MakeRef<TXmlDComment>("c").get(), 0); }},
+        {"remove the text", [](TXmlDElement &a) { a.RemoveChild(a.FirstChild()); }},
+        {"set the text", [](TXmlDElement &a) { a.SetText("new"); }},
+        {"move into the sibling", [](TXmlDElement &a) { a.NextSibling()->AppendChild(&a); }},
+    };
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        TXmlDDocument compact;
+        TXmlDDocument nodes;
+        Load(compact, text);
+        Load(nodes, text);
+        MakeAllNodes(nodes);
+        auto &a = *static_cast<TXmlDElement *>(compact.DocumentElement()->FirstChild());
+        auto &b = *static_cast<TXmlDElement *>(nodes.DocumentElement()->FirstChild());
+        EXPECT_EQ(a.GetAttribute("x"), "2");
+        EXPECT_EQ(a.GetAttribute("y"), "&");
+        EXPECT_EQ(a.GetText(), "lone <text>");
+        EXPECT_TRUE(a.HasChildNodes());
+        step.apply(a);
+        step.apply(b);
+        EXPECT_EQ(compact.GetXml(), nodes.GetXml());
+        EXPECT_EQ(compact.GetText(), nodes.GetText());
+        MakeAllNodes(compact);
+        EXPECT_EQ(compact.GetXml(), nodes.GetXml());
+        EXPECT_EQ(Shape(*compact.DocumentElement()), Shape(*nodes.DocumentElement()));
+    }
+}
+
 TEST(GetXml, ElementsAttributesAndTexts)
 {
     TXmlDElement a("a");
