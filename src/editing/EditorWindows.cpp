@@ -40,11 +40,10 @@ void OpenModule(TForm1& frame, const QString& name)
     if (!editor)
         return;
     if (editor->SynEdit1->LinesCount() == 0)
-        editor->SynEdit1->SetLines(ws.texts[ws.TextIndex(name, ws.currentProject)].lines);
+        editor->SynEdit1->SetLines(ws.texts[text].lines);
     editor->Tag = ws.currentProject;
     if (project* p = ws.Current())
         p->node = name;
-    const QString selected = editor->RzImageComboBox1->currentText();
+    // The outline scan refills the list here and selects the entry that was selected before.
     editor->RzImageComboBox1->clear();
-    Q_UNUSED(selected); // the outline scan refills the list and selects this entry again
 }

@@ -56,9 +56,7 @@ TForm2::TForm2(TForm1& frame) : frame_(frame)
 
 void TForm2::FormActivate()
 {
-    frame_.N16->setEnabled(!frame_.MDIClient->subWindowList().isEmpty());
-    for (QAction* a : frame_.N16->actions())
-        a->setEnabled(frame_.N16->isEnabled());
+    frame_.SetEditMenuEnabled(!frame_.MDIClient->subWindowList().isEmpty());
     if (project* p = frame_.workspace().Current())
         p->node = Caption();
 }

@@ -212,10 +212,15 @@ void TForm1::UpdateCommands()
     const bool anyWindow = !MDIClient->subWindowList().isEmpty();
     for (QAction* a : {RzToolButton8, RzToolButton9, RzToolButton10})
         a->setEnabled(anyWindow);
-    N16->setEnabled(anyWindow);
+    SetEditMenuEnabled(anyWindow);
+}
+
+void TForm1::SetEditMenuEnabled(bool enabled)
+{
+    N16->setEnabled(enabled);
     // A disabled menu must not leave its shortcuts working.
     for (QAction* a : N16->actions())
-        a->setEnabled(anyWindow);
+        a->setEnabled(enabled);
 }
 
 void TForm1::ShowStatus(const QString& text)

@@ -32,6 +32,8 @@ public:
 
     // Enables and disables the project and editing commands from the workspace state.
     void UpdateCommands();
+    // Enables or disables "Правка" together with its commands, so no shortcut outlives the menu.
+    void SetEditMenuEnabled(bool enabled);
     // Shows a status text; it stays until the status timer ticks 5 s after the last one shown.
     void ShowStatus(const QString& text);
     // The status text shown now.
