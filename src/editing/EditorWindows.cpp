@@ -2,17 +2,17 @@
 
 #include "editing/Unit2.h"
 #include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
 
 #include <QComboBox>
-#include <QMdiArea>
 
-TForm2* FindEditor(TForm1& frame, const QString& name, int projectNumber, bool create)
+TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create)
 {
-    for (QMdiSubWindow* window : frame.MDIClient->subWindowList()) {
+    for (QMdiSubWindow* window : frame.ChildWindows()) {
         auto* editor = qobject_cast<TForm2*>(window);
         if (editor && editor->Caption() == name && (projectNumber < 0 || editor->Tag == projectNumber)) {
-            frame.MDIClient->setActiveSubWindow(editor);
+            frame.ActivateChildWindow(editor);
             return editor;
         }
     }
@@ -24,13 +24,13 @@ TForm2* FindEditor(TForm1& frame, const QString& name, int projectNumber, bool c
             editor->Tag = projectNumber;
         frame.AddChildWindow(editor);
         editor->show();
-        frame.MDIClient->setActiveSubWindow(editor);
+        frame.ActivateChildWindow(editor);
     }
     frame.UpdateCommands();
     return editor;
 }
 
-void OpenModule(TForm1& frame, const QString& name)
+void OpenModule(IFrame& frame, const QString& name)
 {
     Workspace& ws = frame.workspace();
     const int text = ws.TextIndex(name, ws.currentProject);
@@ -39,7 +39,8 @@ void OpenModule(TForm1& frame, const QString& name)
     TForm2* editor = FindEditor(frame, name, ws.currentProject, true);
     if (!editor)
         return;
-    if (editor->SynEdit1->LinesCount() == 0)
+    // An editor the author emptied on purpose stays empty: only a never-filled one is filled.
+    if (!editor->SynEdit1->Filled())
         editor->SynEdit1->SetLines(ws.texts[text].lines);
     editor->Tag = ws.currentProject;
     if (project* p = ws.Current())

@@ -4,18 +4,18 @@
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
 #include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QVBoxLayout>
 
-TForm2::TForm2(TForm1& frame) : frame_(frame)
+TForm2::TForm2(IFrame& frame) : frame_(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(627, 447);
@@ -49,6 +49,11 @@ TForm2::TForm2(TForm1& frame) : frame_(frame)
     setWidget(body);
     setFocusProxy(SynEdit1);
 
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                    RunGuarded([this] { FormActivate(); });
+            });
     connect(SynEdit1, &TSynEdit::Change, this, Guard(this, &TForm2::SynEdit1Change));
     connect(SynEdit1, &TSynEdit::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
@@ -56,7 +61,7 @@ TForm2::TForm2(TForm1& frame) : frame_(frame)
 
 void TForm2::FormActivate()
 {
-    frame_.SetEditMenuEnabled(!frame_.MDIClient->subWindowList().isEmpty());
+    frame_.SetEditMenuEnabled(!frame_.ChildWindows().isEmpty());
     if (project* p = frame_.workspace().Current())
         p->node = Caption();
 }

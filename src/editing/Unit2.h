@@ -5,7 +5,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TForm1;
+class IFrame;
 class TSynEdit;
 
 // An editor window: the working copy of one main file or module of one open project. The
@@ -14,7 +14,7 @@ class TSynEdit;
 class TForm2 : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1& frame);
+    explicit TForm2(IFrame& frame);
 
     // The number of the owning project; 0 when created without one.
     int Tag = 0;
@@ -45,5 +45,5 @@ private:
     // Decides whether the window may close, storing the text on Yes.
     bool FormClose();
 
-    TForm1& frame_;
+    IFrame& frame_;
 };

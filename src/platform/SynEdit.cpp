@@ -1,7 +1,9 @@
 #include "platform/SynEdit.h"
 
 #include <QFontDatabase>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -90,6 +92,8 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent)
     viewport()->setAcceptDrops(true);
     // Ctrl+Space belongs to the completion popup.
     SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(' ' + (SCMOD_CTRL << 16)));
+    // Ctrl+L is "Найти далее", not a line cut.
+    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('L' + (SCMOD_CTRL << 16)));
 
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
@@ -150,6 +154,8 @@ void TSynEdit::SetLines(const QStringList& lines)
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
     }
+    filled_ = true;
+    editedLine_ = -1;
     PlaceCaret(0);
     wantedColumn_ = 0;
     gutterDirty_ = true;
@@ -265,6 +271,7 @@ QString TSynEdit::GutterText(int i) const
 void TSynEdit::PlaceCaret(long bytePos)
 {
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(bytePos));
+    TrimLineLeft();
 }
 
 // ---- position conversion ----
@@ -335,17 +342,67 @@ QByteArray TSynEdit::Bytes(long from, long to) const
 
 // ---- edits and keys ----
 
-void TSynEdit::OnModified(int, int type, const char*, int, int linesAdded, int, int, int, int, int)
+void TSynEdit::OnModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int, int)
 {
     if (linesAdded != 0)
         gutterDirty_ = true;
     if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0 || loading_)
         return;
+    filled_ = true;
+    const long end = position + ((type & SC_MOD_INSERTTEXT) ? length : 0);
+    editedLine_ = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     if (quietChanges_ != nullptr) {
         ++*quietChanges_;
         return;
     }
     Q_EMIT Change();
+}
+
+bool TSynEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && WindowClaims(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QsciScintilla::event(event);
+}
+
+bool TSynEdit::WindowClaims(const QKeyEvent& key) const
+{
+    // Plain and shifted typing is the editor's; only combinations and function keys can be
+    // commands.
+    const bool combination = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const bool functionKey = key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35;
+    if (!combination && !functionKey)
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = window()->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->isEnabled() && action->shortcut() == pressed;
+    });
+}
+
+void TSynEdit::mousePressEvent(QMouseEvent* event)
+{
+    QsciScintilla::mousePressEvent(event);
+    TrimLineLeft();
+}
+
+void TSynEdit::TrimLineLeft()
+{
+    if (editedLine_ < 0 || isReadOnly())
+        return;
+    const long caretLine = SendScintilla(
+        SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+    if (caretLine == editedLine_)
+        return;
+    const long line = editedLine_;
+    if (line < SendScintilla(SCI_GETLINECOUNT)) {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        TrimTrailingBlanks(static_cast<int>(line));
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    editedLine_ = -1;
 }
 
 void TSynEdit::keyPressEvent(QKeyEvent* event)
@@ -355,6 +412,7 @@ void TSynEdit::keyPressEvent(QKeyEvent* event)
         && !isReadOnly();
     if (!enter) {
         QsciScintilla::keyPressEvent(event);
+        TrimLineLeft();
         return;
     }
     // The new line and the trimming of the line left behind are one undo step.

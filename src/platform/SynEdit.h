@@ -32,6 +32,9 @@ public:
     QStringList GetLines() const;
     // The whole text: every line followed by CR LF (empty for an empty editor).
     QString Text() const;
+    // Whether the editor holds a text of its own: filled by SetLines or edited since it was
+    // made. An editor the author emptied is filled; only a new one is not.
+    bool Filled() const { return filled_; }
 
     // The caret line, 1-based.
     int CaretY() const;
@@ -77,7 +80,11 @@ Q_SIGNALS:
     void KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    // A shortcut that an enabled command of the editor's window claims goes to that command,
+    // not to the editor's own key bindings.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The input method sees the caret's line: QScintilla's own answer costs a scan of the
@@ -100,10 +107,16 @@ private:
     void OnModified(int position, int type, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     void TrimTrailingBlanks(int line);
+    // Trims the line edited last once the caret has left it.
+    void TrimLineLeft();
+    // Whether an enabled command of the window has this key as its shortcut.
+    bool WindowClaims(const QKeyEvent& key) const;
     void RefreshGutter();
     void PlaceCaret(long bytePos);
 
     bool loading_ = false;   // inside SetLines: modifications are not edits
+    bool filled_ = false;    // SetLines ran or the text was edited
+    long editedLine_ = -1;   // the line of the last edit, trimmed when the caret leaves it
     int* quietChanges_ = nullptr; // inside SetSelText: modifications are counted, Change comes once
     int wantedColumn_ = 0;   // column kept by SetCaretX/SetCaretY while the caret stays put
     long wantedAt_ = -1;     // caret position at which wantedColumn_ was set

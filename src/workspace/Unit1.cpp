@@ -1,13 +1,14 @@
 #include "workspace/Unit1.h"
 
-#include "editing/Unit2.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
+#include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "platform/RzTreeView.h"
 #include "workspace/Unit3.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -39,13 +43,18 @@ QString TForm1::BrowseTitle()
     return QStringLiteral("Выберите папку проекта (в нее копируется весь контент)");
 }
 
-TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, QWidget* parent)
-    : QMainWindow(parent), prompter_(std::move(prompter)), statePath_(std::move(statePath))
+TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::unique_ptr<ProgramStarter> starter,
+               QWidget* parent)
+    : QMainWindow(parent), prompter_(std::move(prompter)),
+      starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(statePath))
 {
     setWindowTitle(QStringLiteral("Ксалта IDE"));
     setWindowIcon(TreePicture(picProject));
     QFont frameFont = QApplication::font();
     frameFont.setPixelSize(11);
+    // The program's font: top-level windows (dialogs, menus' popups) take it too, not only
+    // the frame's own controls.
+    QApplication::setFont(frameFont);
     setFont(frameFont);
 
     RzTreeView1 = new TRzTreeView(this);
@@ -82,11 +91,9 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, QWidget* p
     CreatePopupMenu();
     RzTreeView1->SetPopupMenu(PopupMenu1);
 
-    Form3 = new TForm3(this);
+    Form3 = new TForm3(*this);
 
-    connect(MDIClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        RunGuarded([&] { ChildWindowActivated(w); });
-    });
+    WireCommands();
 
     SetErrorReporter([this](const QString& message) { ShowStatus(message); });
 
@@ -144,14 +151,10 @@ void TForm1::CreateMenu()
     N25->addSeparator(); // N33
     N110 = AddItem(N25, QStringLiteral("Рабочий стиль 1"));
     N210 = AddItem(N25, QStringLiteral("Рабочий стиль 2"));
-    connect(N25, &QMenu::aboutToShow, this, [this] { RunGuarded([this] { FillWindowList(); }); });
 
     N38 = MainMenu1->addMenu(QStringLiteral("?"));
     N39 = AddItem(N38, QStringLiteral("О программе"));
     N40 = AddItem(N38, QStringLiteral("Справка"));
-
-    connect(N10, &QAction::triggered, this, Guard(this, &TForm1::N10Click));
-    connect(N14, &QAction::triggered, this, Guard(this, &TForm1::N14Click));
 }
 
 void TForm1::CreateToolbar()
@@ -169,7 +172,6 @@ void TForm1::CreateToolbar()
     auto button = [this](const QString& hint, int picture, QAction* item) {
         QAction* action = RzToolbar1->addAction(CommandPicture(picture), hint);
         action->setToolTip(hint);
-        action->setStatusTip(hint);
         connect(action, &QAction::triggered, item, &QAction::trigger);
         return action;
     };
@@ -209,7 +211,7 @@ void TForm1::UpdateCommands()
     N7->setEnabled(anyProject);
     N6->setEnabled(anyProject);
 
-    const bool anyWindow = !MDIClient->subWindowList().isEmpty();
+    const bool anyWindow = !ChildWindows().isEmpty();
     for (QAction* a : {RzToolButton8, RzToolButton9, RzToolButton10})
         a->setEnabled(anyWindow);
     SetEditMenuEnabled(anyWindow);
@@ -239,6 +241,24 @@ void TForm1::Timer1Timer()
     statusBar()->clearMessage();
 }
 
+QList<QMdiSubWindow*> TForm1::ChildWindows() const
+{
+    // The area lists them from the least recently active on.
+    QList<QMdiSubWindow*> windows = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
+QMdiSubWindow* TForm1::ActiveChildWindow() const
+{
+    return MDIClient->activeSubWindow();
+}
+
+void TForm1::ActivateChildWindow(QMdiSubWindow* window)
+{
+    MDIClient->setActiveSubWindow(window);
+}
+
 void TForm1::AddChildWindow(QMdiSubWindow* window)
 {
     MDIClient->addSubWindow(window);
@@ -248,31 +268,36 @@ void TForm1::AddChildWindow(QMdiSubWindow* window)
     });
 }
 
-void TForm1::FillWindowList()
+bool TForm1::event(QEvent* event)
 {
-    qDeleteAll(windowListActions_);
-    windowListActions_.clear();
-    const QList<QMdiSubWindow*> windows = MDIClient->subWindowList();
-    if (windows.isEmpty())
-        return;
-    windowListActions_ << N25->addSeparator();
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* window = windows[i];
-        QString caption = window->windowTitle();
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction* action = N25->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
-        action->setCheckable(true);
-        action->setChecked(window == MDIClient->activeSubWindow());
-        connect(action, &QAction::triggered, this, [this, window] {
-            if (MDIClient->subWindowList().contains(window))
-                MDIClient->setActiveSubWindow(window);
-        });
-        windowListActions_ << action;
-    }
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
-void TForm1::ChildWindowActivated(QMdiSubWindow* window)
+// The menus' commands and the tree's events, each to its handler, every one inside the sink.
+void TForm1::WireCommands()
 {
-    if (auto* editor = qobject_cast<TForm2*>(window))
-        editor->FormActivate();
+    using Handler = void (TForm1::*)();
+    const std::pair<QAction*, Handler> commands[] = {
+        {N10, &TForm1::N10Click},   {N2, &TForm1::N2Click},     {N3, &TForm1::N3Click},
+        {N13, &TForm1::N13Click},   {N24, &TForm1::N24Click},   {N22, &TForm1::N22Click},
+        {N8, &TForm1::N8Click},     {N5, &TForm1::N5Click},     {N9, &TForm1::N9Click},
+        {N14, &TForm1::N14Click},   {N20, &TForm1::N20Click},   {N23, &TForm1::N23Click},
+        {N21, &TForm1::N21Click},   {N19, &TForm1::N19Click},   {N26, &TForm1::N26Click},
+        {N27, &TForm1::N27Click},   {N28, &TForm1::N28Click},   {N29, &TForm1::N29Click},
+        {N30, &TForm1::N30Click},   {N31, &TForm1::N31Click},   {N110, &TForm1::N110Click},
+        {N210, &TForm1::N210Click}, {N39, &TForm1::N39Click},   {N40, &TForm1::N40Click},
+        // The tree's popup.
+        {N1, &TForm1::N9Click},     {N11, &TForm1::N8Click},    {N12, &TForm1::N5Click},
+        {N15, &TForm1::N15Click},   {N17, &TForm1::N17Click},
+    };
+    for (const auto& [item, handler] : commands)
+        connect(item, &QAction::triggered, this, Guard(this, handler));
+
+    connect(N25, &QMenu::aboutToShow, this, Guard(this, &TForm1::FillWindowList));
+    connect(RzTreeView1, &TRzTreeView::Click, this, Guard(this, &TForm1::RzTreeView1Click));
+    connect(RzTreeView1, &TRzTreeView::DblClick, this, Guard(this, &TForm1::RzTreeView1DblClick));
+    connect(RzTreeView1, &TRzTreeView::KeyUp, this, Guard(this, &TForm1::RzTreeView1KeyUp));
+    connect(RzTreeView1, &TRzTreeView::NodeContextMenu, this, Guard(this, &TForm1::RzTreeView1NodeContextMenu));
 }

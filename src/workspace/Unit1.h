@@ -1,5 +1,9 @@
 #pragma once
 
+#include "editing/NameLists.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Prompter.h"
+#include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QMainWindow>
@@ -7,47 +11,91 @@
 
 class QAction;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
-class Prompter;
+class QTreeWidgetItem;
 class TForm3;
-class TRzTreeView;
 
-// The frame window: menu, toolbar, project tree, status line and the child-window area; it
-// owns the workspace and every object that outlives one command.
-class TForm1 : public QMainWindow {
+// The frame window: menu, toolbar, project tree, status line and the child-window area. It
+// owns the workspace and every object that outlives one command, and wires the commands to
+// the routines that do their work; the handlers are one-liners, grouped by subject in the
+// Frame*Commands.cpp files beside this one.
+class TForm1 : public QMainWindow, public IFrame {
     Q_OBJECT
 public:
-    // A frame that asks the user through `prompter` and keeps its state in `statePath`.
-    explicit TForm1(std::unique_ptr<Prompter> prompter, QString statePath = QString(), QWidget* parent = nullptr);
+    // A frame that asks the user through `prompter`, keeps its state in `statePath` and starts
+    // programs through `starter` (the real one when none is given).
+    explicit TForm1(std::unique_ptr<Prompter> prompter, QString statePath = QString(),
+                    std::unique_ptr<ProgramStarter> starter = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Workspace& workspace() { return workspace_; }
-    const Workspace& workspace() const { return workspace_; }
-    Prompter& prompter() { return *prompter_; }
-    const QString& statePath() const { return statePath_; }
+    // IFrame
+    QWidget* FrameWidget() override { return this; }
+    Workspace& workspace() override { return workspace_; }
+    Prompter& prompter() override { return *prompter_; }
+    ProgramStarter& starter() override { return *starter_; }
+    NameLists& names() override { return names_; }
+    TRzTreeView& ProjectTree() override { return *RzTreeView1; }
+    QList<QMdiSubWindow*> ChildWindows() const override;
+    QMdiSubWindow* ActiveChildWindow() const override;
+    void AddChildWindow(QMdiSubWindow* window) override;
+    void ActivateChildWindow(QMdiSubWindow* window) override;
+    void UpdateCommands() override;
+    void SetEditMenuEnabled(bool enabled) override;
+    void ShowStatus(const QString& text) override;
 
-    // Enables and disables the project and editing commands from the workspace state.
-    void UpdateCommands();
-    // Enables or disables "Правка" together with its commands, so no shortcut outlives the menu.
-    void SetEditMenuEnabled(bool enabled);
-    // Shows a status text; it stays until the status timer ticks 5 s after the last one shown.
-    void ShowStatus(const QString& text);
+    const Workspace& workspace() const { return workspace_; }
+    const QString& statePath() const { return statePath_; }
     // The status text shown now.
     QString StatusText() const;
     // Clears the status text (the status timer's tick).
     void Timer1Timer();
 
-    // "Новый": asks for a folder and creates an empty project there, in memory.
-    void N10Click();
-    // "Свойства": shows the properties dialog for the current project.
-    void N14Click();
+    // Project commands (FrameProjectCommands.cpp).
+    void N10Click(); // "Новый"
+    void N2Click();  // "Открыть"
+    void N3Click();  // "Сохранить"
+    void N13Click(); // "Сохранить как"
+    void N14Click(); // "Свойства"
+    void N15Click(); // "Закрыть" (tree popup)
 
-    // Puts a child window into the child-window area; the commands follow when it is gone.
-    void AddChildWindow(QMdiSubWindow* window);
+    // Item commands and the project tree's events (FrameItemCommands.cpp).
+    void N8Click();  // "Модуль" → "Создать"
+    void N5Click();  // "Модуль" → "Добавить"
+    void N9Click();  // "Контент" → "Добавить"
+    void N17Click(); // "Удалить" (tree popup)
+    void RzTreeView1KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void RzTreeView1Click();
+    void RzTreeView1DblClick();
+    void RzTreeView1NodeContextMenu(QTreeWidgetItem* node);
+
+    // Running the project (FrameRunCommands.cpp).
+    void N22Click(); // "Запустить"
+    void N19Click(); // "Путь к интерпретатору"
+
+    // Find and replace (FrameEditCommands.cpp).
+    void N20Click(); // "Найти"
+    void N23Click(); // "Найти далее"
+    void N21Click(); // "Заменить"
+
+    // The structure window and the child windows (FrameWindowCommands.cpp).
+    void N24Click();  // "Структура проекта"
+    void N26Click();  // "Закрыть все"
+    void N27Click();  // "Каскадом"
+    void N28Click();  // "Горизонтальной плиткой"
+    void N29Click();  // "Вертикальной плиткой"
+    void N30Click();  // "Следующее"
+    void N31Click();  // "Предыдущее"
+    void N110Click(); // "Рабочий стиль 1"
+    void N210Click(); // "Рабочий стиль 2"
+    // Lists the open child windows at the end of "Окна".
+    void FillWindowList();
+
+    // Credits and help (FrameStateCommands.cpp).
+    void N39Click(); // "О программе"
+    void N40Click(); // "Справка"
 
     // Controls and commands, named as the frame's design names them.
     QToolBar* RzToolbar1 = nullptr;
@@ -86,15 +134,20 @@ public:
     // The folder chooser's title.
     static QString BrowseTitle();
 
+protected:
+    // Status tips (hovered menu items and buttons) never touch the status text.
+    bool event(QEvent* event) override;
+
 private:
     void CreateMenu();
     void CreateToolbar();
     void CreatePopupMenu();
-    void FillWindowList();
-    void ChildWindowActivated(QMdiSubWindow* window);
+    void WireCommands();
 
     std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<ProgramStarter> starter_;
     QString statePath_;
     Workspace workspace_;
+    NameLists names_;
     QList<QAction*> windowListActions_;
 };

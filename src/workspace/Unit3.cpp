@@ -2,15 +2,16 @@
 
 #include "platform/Guard.h"
 #include "platform/RzTreeView.h"
-#include "workspace/Unit1.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm3::TForm3(TForm1* frame)
+TForm3::TForm3(IFrame& frame)
     // A tool window of the frame stays in front of it without blocking it.
-    : QDialog(frame, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(frame.FrameWidget(), Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       frame_(frame)
 {
     setWindowTitle(QStringLiteral("Свойства проекта"));
@@ -42,11 +43,11 @@ TForm3::TForm3(TForm1* frame)
 
 void TForm3::Button1Click()
 {
-    if (project* p = frame_->workspace().Current()) {
+    if (project* p = frame_.workspace().Current()) {
         p->author = Edit2->text();
         p->title = Edit1->text();
         p->modified = true;
-        frame_->RzTreeView1->SetNodeText(p->rootNode, Edit1->text());
+        frame_.ProjectTree().SetNodeText(p->rootNode, Edit1->text());
     }
     hide();
 }

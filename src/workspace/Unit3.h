@@ -5,14 +5,14 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm1;
+class IFrame;
 
 // The properties dialog: the current project's title and author, and its creation date to
 // look at. Not modal; it stays above the frame while shown.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(TForm1* frame);
+    explicit TForm3(IFrame& frame);
 
     // "Ок": stores title and author into the project current now and marks it modified.
     void Button1Click();
@@ -29,5 +29,5 @@ public:
     QPushButton* Button2 = nullptr;
 
 private:
-    TForm1* frame_;
+    IFrame& frame_;
 };

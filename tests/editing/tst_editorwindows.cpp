@@ -44,7 +44,11 @@ private Q_SLOTS:
 
         QCOMPARE(FindEditor(*t.frame, kMain, 2, true), second);
         QCOMPARE(t.frame->MDIClient->activeSubWindow(), second);
-        QCOMPARE(FindEditor(*t.frame, kMain, -1, true), first); // any project: the first in the list
+        // Any project: the first in the platform's order, the most recently active first.
+        QCOMPARE(FindEditor(*t.frame, kMain, -1, true), second);
+        t.frame->ActivateChildWindow(first);
+        QCOMPARE(FindEditor(*t.frame, kMain, -1, true), first);
+        QCOMPARE(t.frame->ChildWindows(), (QList<QMdiSubWindow*>{first, second}));
         QCOMPARE(t.frame->MDIClient->activeSubWindow(), first);
         QCOMPARE(t.WindowCount(), 2);
 

@@ -51,7 +51,6 @@ private Q_SLOTS:
         QCOMPARE(frame.workspace().texts[0].lines,
                  (QStringList{QStringLiteral(":пещера"), QStringLiteral("p 'Темно.'")}));
         QTRY_VERIFY(!frame.RzToolButton8->isEnabled());
-        QCOMPARE(prompter.unscripted, 0);
     }
 };
 

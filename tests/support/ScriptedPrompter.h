@@ -5,12 +5,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 #include <deque>
 #include <optional>
 
 // A prompter that answers from a script and records what was asked, so that tests drive
-// every dialog without one ever opening. An unscripted question fails the test's
-// expectations loudly (it is recorded and answered with Cancel / nothing).
+// every dialog without one ever opening. An unscripted question fails the running test at
+// once (it is recorded and answered with Cancel / nothing), so no test passes past a question
+// it did not expect.
 class ScriptedPrompter final : public Prompter {
 public:
     std::deque<Answer> answers;                  // for Confirm, in order
@@ -20,7 +22,6 @@ public:
     std::deque<QString> texts;                   // for QueryText
     QStringList asked;                           // every text shown, in order
     int beeps = 0;
-    int unscripted = 0;
 
     Answer Confirm(QWidget*, const QString& text) override
     {
@@ -64,7 +65,8 @@ private:
     T Take(std::deque<T>& queue, T fallback)
     {
         if (queue.empty()) {
-            ++unscripted;
+            const QByteArray what = "unscripted question: " + asked.value(asked.size() - 1).toUtf8();
+            QTest::qFail(what.constData(), __FILE__, __LINE__);
             return fallback;
         }
         T value = std::move(queue.front());

@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/RzTreeView.h"
 #include "platform/SynEdit.h"
+#include "workspace/NewProject.h"
 #include "workspace/Unit1.h"
 #include "workspace/Unit3.h"
 
@@ -22,9 +23,11 @@ namespace {
 
 using Frame = FrameFixture;
 
+// Today as dd.MM.yyyy, written out by hand so that the test does not repeat the code's call.
 QString Today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QDate d = QDate::currentDate();
+    return QStringLiteral("%1.%2.%3").arg(d.day(), 2, 10, QChar(u'0')).arg(d.month(), 2, 10, QChar(u'0')).arg(d.year());
 }
 
 } // namespace
@@ -235,6 +238,17 @@ private Q_SLOTS:
         QCOMPARE(f->workspace().projects[1].number, 2);
         QCOMPARE(f->workspace().currentProject, 2);
         QVERIFY(!TRzTreeView::NodeBold(f->workspace().projects[0].rootNode));
+    }
+
+    void newProjectsAreDatedInRussianWhateverTheLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        const project p = NewProjectRecord(QStringLiteral("/games/Игра"), QDate(2026, 12, 22));
+        QLocale::setDefault(before);
+        QCOMPARE(p.title, QStringLiteral("Проект от 22.12.2026"));
+        QCOMPARE(p.created, QStringLiteral("22.12.2026"));
+        QCOMPARE(ShortDate(QDate(2027, 1, 5)), QStringLiteral("05.01.2027"));
     }
 
     void cancellingTheFolderChooserChangesNothing()

@@ -1,5 +1,6 @@
 // The workspace's lookups and bookkeeping over a real project tree.
 #include "platform/RzTreeView.h"
+#include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -9,16 +10,15 @@ class TstWorkspace : public QObject {
 
     TRzTreeView* tree = nullptr;
 
-    // Adds a project with its branch, as the project commands do.
+    // Brings a project into the workspace as every command does, then gives it the number a
+    // case needs (as the state restore may).
     project& Add(Workspace& ws, int number, const QString& title)
     {
-        project& p = ws.projects[ws.AddProjectRecord()];
+        project record;
+        record.title = title;
+        EnterWorkspace(ws, *tree, record);
+        project& p = ws.projects.back();
         p.number = number;
-        p.title = title;
-        p.rootNode = tree->AddNode(title, picProject);
-        p.mainNode = tree->AddChildNode(p.rootNode, kMainSection, picSection);
-        p.modulesNode = tree->AddChildNode(p.rootNode, kModulesSection, picSection);
-        p.contentNode = tree->AddChildNode(p.rootNode, kContentSection, picSection);
         return p;
     }
 
@@ -44,6 +44,41 @@ private Q_SLOTS:
         for (int n : open)
             Add(ws, n, QStringLiteral("p%1").arg(n));
         QCOMPARE(ws.NextProjectNumber(), next);
+    }
+
+    void aProjectEntersWithItsBranchAsTheCurrentOne()
+    {
+        Workspace ws;
+        project first;
+        first.title = QStringLiteral("Пещера");
+        first.dir = QStringLiteral("/games/cave/");
+        QCOMPARE(EnterWorkspace(ws, *tree, first), 1);
+        project second;
+        second.title = QStringLiteral("Башня");
+        QCOMPARE(EnterWorkspace(ws, *tree, second), 2);
+
+        QCOMPARE(int(ws.projects.size()), 2);
+        QCOMPARE(ws.currentProject, 2);
+        const project& p = ws.projects[0];
+        QCOMPARE(p.dir, QStringLiteral("/games/cave/"));
+        // Added last, never sorted: the tree sorts only when a text is written.
+        QCOMPARE(tree->topLevelItem(0), p.rootNode);
+        QCOMPARE(p.rootNode->text(0), QStringLiteral("Пещера"));
+        QCOMPARE(TRzTreeView::NodePicture(p.rootNode), int(picProject));
+        const QList<QTreeWidgetItem*> sections = {p.mainNode, p.modulesNode, p.contentNode};
+        const QStringList captions = {kMainSection, kModulesSection, kContentSection};
+        QCOMPARE(p.rootNode->childCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(p.rootNode->child(i), sections[i]);
+            QCOMPARE(sections[i]->text(0), captions[i]);
+            QCOMPARE(TRzTreeView::NodePicture(sections[i]), int(picSection));
+        }
+        QVERIFY(!TRzTreeView::NodeBold(p.rootNode));
+        QVERIFY(TRzTreeView::NodeBold(ws.projects[1].rootNode));
+
+        QTreeWidgetItem* module = AddFileNode(*tree, p.modulesNode, QStringLiteral("lib\\util.pua"));
+        QCOMPARE(module->parent(), p.modulesNode);
+        QCOMPARE(TRzTreeView::NodePicture(module), int(picFile));
     }
 
     void numberFreedByClosingIsGivenAgain()

@@ -1,0 +1,8 @@
+#include "editing/NameLists.h"
+
+NameLists::NameLists()
+{
+    ItemList = baseItemList;
+    InsertList = baseInsertList;
+    KeyWords = baseKeywords;
+}

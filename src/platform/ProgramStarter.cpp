@@ -1,0 +1,15 @@
+#include "platform/ProgramStarter.h"
+
+#include <QProcess>
+
+bool QtProgramStarter::StartDetached(const QString& program, const QStringList& arguments, QString* error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class NameLists;
+class Prompter;
+class ProgramStarter;
+class QMdiSubWindow;
+class QWidget;
+class TRzTreeView;
+class Workspace;
+
+// What windows, dialogs and commands may ask of the frame. They take this, never the frame's
+// own class, so that the include arrows point one way and each of them can be tested with a
+// small frame of its own.
+class IFrame {
+public:
+    virtual ~IFrame() = default;
+
+    // The frame's own widget: the parent of dialogs and questions.
+    virtual QWidget* FrameWidget() = 0;
+    // The open projects and their texts.
+    virtual Workspace& workspace() = 0;
+    // The one seam for questions, choosers and the beep.
+    virtual Prompter& prompter() = 0;
+    // The one seam for starting other programs.
+    virtual ProgramStarter& starter() = 0;
+    // The completion lists and the highlighter's keywords, with their design-time copies.
+    virtual NameLists& names() = 0;
+    // The project tree, one branch per open project.
+    virtual TRzTreeView& ProjectTree() = 0;
+
+    // The child windows, most recently active first: every routine that walks them uses this.
+    virtual QList<QMdiSubWindow*> ChildWindows() const = 0;
+    // The active child window, or none.
+    virtual QMdiSubWindow* ActiveChildWindow() const = 0;
+    // Puts a new child window into the child-window area; the commands follow when it is gone.
+    virtual void AddChildWindow(QMdiSubWindow* window) = 0;
+    // Brings a child window to the front and makes it the active one.
+    virtual void ActivateChildWindow(QMdiSubWindow* window) = 0;
+
+    // Enables and disables the project and editing commands from the workspace state.
+    virtual void UpdateCommands() = 0;
+    // Enables or disables "Правка" together with its commands.
+    virtual void SetEditMenuEnabled(bool enabled) = 0;
+    // Shows a status text; it stays until the status timer ticks 5 s after the last one shown.
+    virtual void ShowStatus(const QString& text) = 0;
+};
