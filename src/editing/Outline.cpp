@@ -1,0 +1,5 @@
+#include "editing/Outline.h"
+
+void BuildOutline(NameLists&, const QStringList&, QTreeWidgetItem*, TForm2*, const QString&)
+{
+}
