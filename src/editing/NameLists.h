@@ -1,19 +1,42 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <QStringView>
 
-// The completion popup's two parallel lists (ItemList: the names matched and inserted;
-// InsertList: the rows as drawn) and the highlighter's keywords, with the design-time copies
-// that a refresh starts again from.
+// The completion popup's two parallel lists and the highlighter's keywords, shared by every
+// editor, with the design-time copies that a refresh starts again from.
+//
+// ItemList holds the names matched against the word before the caret and inserted on
+// acceptance; InsertList the rows as drawn, with their colour codes; row k of one belongs to
+// row k of the other. KeyWords is sorted, without repeats, compared ignoring letter case.
 class NameLists {
 public:
+    // Lists holding the design-time contents.
     NameLists();
 
     QStringList ItemList;
     QStringList InsertList;
-    QStringList KeyWords;
+
+    // One completion row: the name and its drawn text, appended to both lists.
+    void AddEntry(const QString& item, const QString& display);
+    // Adds a word to KeyWords unless it is there in any letter case.
+    void AddKeyword(const QString& word);
+    // The keywords, sorted ignoring case.
+    const QStringList& KeyWords() const { return keyWords_; }
+    // Whether the word is a keyword, ignoring letter case.
+    bool IsKeyword(QStringView word) const;
+    // Counts every change of KeyWords, so that the highlighter can tell whether to look again.
+    quint64 KeywordsGeneration() const { return generation_; }
+
+    // Puts the design-time contents back into all three lists.
+    void Restore();
 
     QStringList baseItemList;
     QStringList baseInsertList;
     QStringList baseKeywords;
+
+private:
+    QStringList keyWords_;
+    quint64 generation_ = 0;
 };
