@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMdiSubWindow>
+#include "platform/ChildWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -11,13 +11,11 @@ class TSynEdit;
 // An editor window: the working copy of one main file or module of one open project. The
 // caption is the module's name as the tree shows it, the Tag its project's number; the text
 // goes back to the workspace when the user confirms on closing and when the project is saved.
-class TForm2 : public QMdiSubWindow {
+class TForm2 : public TChildWindow {
     Q_OBJECT
 public:
     explicit TForm2(IFrame& frame);
 
-    // The number of the owning project; 0 when created without one.
-    int Tag = 0;
     // The text was edited and the edits are neither confirmed nor saved.
     bool modified = false;
 
