@@ -1,5 +1,6 @@
 #include "editing/Unit2.h"
 
+#include "editing/Highlighter.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -45,6 +46,7 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     column->addWidget(RzPanel1);
 
     SynEdit1 = new TSynEdit(body);
+    new Highlighter(*SynEdit1, frame.names()); // the editor owns its colouring
     column->addWidget(SynEdit1, 1);
     setWidget(body);
     setFocusProxy(SynEdit1);
