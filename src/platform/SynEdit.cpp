@@ -280,11 +280,14 @@ void TSynEdit::PlaceCaret(long bytePos)
 // design position and the design position of a line start are looked up without a scan; only
 // the line itself is decoded to place a column.
 
-// Cheap to ask; a replaced document (setDocument) comes without the index.
+// Cheap to ask; a replaced document (setDocument) comes without the indexes. The UTF-32 one
+// answers the accessibility code's character counts (platform/CharacterCount.cpp).
 void TSynEdit::EnsureCharacterIndex() const
 {
-    if ((SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) == 0)
-        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    constexpr long kBoth = SC_LINECHARACTERINDEX_UTF16 | SC_LINECHARACTERINDEX_UTF32;
+    const long missing = kBoth & ~SendScintilla(SCI_GETLINECHARACTERINDEX);
+    if (missing != 0)
+        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(missing));
 }
 
 long TSynEdit::BytePos(int pos) const
