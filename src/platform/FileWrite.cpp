@@ -34,7 +34,8 @@ bool WriteAll(QIODevice& device, QByteArrayView bytes, QString* error)
 bool WriteFileWhole(const QString& path, QByteArrayView bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write reports success and loses a short write in the commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SetError(error, file.errorString());
         return false;
     }
@@ -50,6 +51,15 @@ bool WriteFileWhole(const QString& path, QByteArrayView bytes, QString* error)
     return true;
 }
 
+bool FileHolds(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    const QByteArray held = file.readAll();
+    return file.error() == QFileDevice::NoError && QByteArrayView(held) == bytes;
+}
+
 bool CopyFileKeepDate(const QString& source, const QString& target, QString* error)
 {
     const QFileInfo from(source);
@@ -62,7 +72,7 @@ bool CopyFileKeepDate(const QString& source, const QString& target, QString* err
         return false;
     }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SetError(error, out.errorString());
         return false;
     }

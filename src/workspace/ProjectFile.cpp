@@ -3,6 +3,8 @@
 #include "platform/Ansi.h"
 #include "xml/XXmlDom.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -17,6 +19,19 @@ std::string Value(const QString& text)
 QString Text(const std::string& bytes)
 {
     return FromAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// The Windows-1251 code of every UTF-16 unit, -1 where the code page has none: one look-up
+// per character when large texts are written.
+const std::array<std::int16_t, 0x10000>& AnsiCodes()
+{
+    static const auto codes = [] {
+        std::array<std::int16_t, 0x10000> table{};
+        for (std::size_t u = 0; u < table.size(); ++u)
+            table[u] = std::int16_t(ansiCode(QChar(char16_t(u))));
+        return table;
+    }();
+    return codes;
 }
 
 bool IsSeparator(QChar c)
@@ -116,18 +131,45 @@ QString FileSystemPath(const QString& folder, const QString& name)
 #endif
 }
 
-bool FitsAnsi(const QString& text)
+QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside)
 {
-    for (const QChar c : text)
-        if (ansiCode(c) < 0)
-            return false;
-    return true;
+    const auto& codes = AnsiCodes();
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    int outside = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const char16_t* in = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype n = line.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            int code = codes[in[k]];
+            if (code < 0) {
+                code = '?';
+                if (outside == 0)
+                    outside = int(i + 1);
+                // A character outside the BMP is one character to the user: one '?' for the pair.
+                if (QChar::isHighSurrogate(in[k]) && k + 1 < n && QChar::isLowSurrogate(in[k + 1]))
+                    ++k;
+            }
+            *out++ = char(code);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.data());
+    if (firstLineOutside)
+        *firstLineOutside = outside;
+    return bytes;
 }
 
-int FirstLineOutsideAnsi(const QStringList& lines)
+bool FitsAnsi(const QString& text)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!FitsAnsi(lines[i]))
-            return int(i + 1);
-    return 0;
+    const auto& codes = AnsiCodes();
+    for (const QChar c : text)
+        if (codes[c.unicode()] < 0)
+            return false;
+    return true;
 }

@@ -50,8 +50,10 @@ QString NameProblem(const QString& name);
 // followed by the name, whose backslashes separate folders here as they do on Windows.
 QString FileSystemPath(const QString& folder, const QString& name);
 
+// A main file's or module's bytes: every line in Windows-1251 followed by CR LF. A character
+// the code page lacks is written as "?"; `firstLineOutside` receives the number (from 1) of the
+// first line holding one, or 0.
+QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullptr);
+
 // Whether Windows-1251 holds every character of the text.
 bool FitsAnsi(const QString& text);
-
-// The number (from 1) of the first line holding a character Windows-1251 lacks, or 0.
-int FirstLineOutsideAnsi(const QStringList& lines);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -101,31 +102,6 @@ std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& 
     return read;
 }
 
-// Lists the characters Windows-1251 lacks, by file and line, for the question before a save.
-QStringList OutsideAnsi(const Workspace& ws, const project& p, const QString& projectFile)
-{
-    QStringList found;
-    if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
-        found << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
-    for (QTreeWidgetItem* section : {p.mainNode, p.modulesNode, p.contentNode}) {
-        for (int i = 0; i < section->childCount(); ++i) {
-            const QString name = section->child(i)->text(0);
-            if (!FitsAnsi(name)) {
-                found << QStringLiteral("имя %1").arg(Quoted(name));
-                continue;
-            }
-            if (section == p.contentNode)
-                continue;
-            const int text = ws.TextIndex(name, p.number);
-            if (text < 0)
-                continue;
-            if (const int line = FirstLineOutsideAnsi(ws.texts[std::size_t(text)].lines))
-                found << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
-        }
-    }
-    return found;
-}
-
 // Writes the current project and its texts; on a failure tells the user which file and why.
 bool SaveProject(IFrame& frame, const QString& path)
 {
@@ -148,26 +124,22 @@ bool SaveProject(IFrame& frame, const QString& path)
         editors << editor;
     }
 
-    const QStringList outside = OutsideAnsi(ws, *current, projectFile);
-    if (!outside.isEmpty()) {
-        const QString question =
-            QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
-                           "\"?\". Они есть здесь: %1. Сохранить всё равно?")
-                .arg(outside.join(QStringLiteral("; ")));
-        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
-            return false;
-    }
-    const int index = ws.ProjectIndex(number);
-    if (index < 0)
-        return false;
-    const project& p = ws.projects[std::size_t(index)];
-
-    auto fail = [&](const QString& file, const QString& reason) {
+    // Every file's bytes first, so that characters Windows-1251 lacks are asked about before
+    // anything is written.
+    struct Pending {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Pending> pending;
+    QStringList outside;
+    const project& p = *current;
+    if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
+        outside << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
+    auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
         frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Проект %1 не сохранён: не удалось записать файл %2: %3.")
-                                                       .arg(Quoted(p.title), Quoted(file), reason));
+                                                       .arg(Quoted(title), Quoted(file), reason));
         return false;
     };
-
     ProjectFileContent content{p.title, p.author, p.created, {}};
     const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
         {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
@@ -175,6 +147,8 @@ bool SaveProject(IFrame& frame, const QString& path)
         for (int i = 0; i < section->childCount(); ++i) {
             const QString name = section->child(i)->text(0);
             content.files.push_back({flag, name});
+            if (!FitsAnsi(name))
+                outside << QStringLiteral("имя %1").arg(Quoted(name));
             if (flag == FileFlag::Media)
                 continue;
             const QString file = FileSystemPath(folder, name);
@@ -183,18 +157,41 @@ bool SaveProject(IFrame& frame, const QString& path)
             const int text = ws.TextIndex(name, number);
             if (text < 0)
                 continue;
-            const QString subfolder = QFileInfo(file).absolutePath();
-            if (!QDir().mkpath(subfolder))
-                return fail(file, QStringLiteral("не удаётся создать папку %1").arg(Quoted(subfolder)));
-            QString reason;
-            if (!WriteFileWhole(file, ToAnsi(JoinLines(ws.texts[std::size_t(text)].lines)), &reason))
-                return fail(file, reason);
+            int line = 0;
+            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line)});
+            if (line)
+                outside << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
         }
     }
+    if (!outside.isEmpty()) {
+        const QString question =
+            QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
+                           "\"?\". Они есть здесь: %1. Сохранить всё равно?")
+                .arg(outside.join(QStringLiteral("; ")));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return false;
+    }
+
+    QSet<QString> folders; // made or found already in this save
+    for (const Pending& file : pending) {
+        const QString subfolder = QFileInfo(file.path).absolutePath();
+        if (!folders.contains(subfolder)) {
+            if (!QDir().mkpath(subfolder))
+                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(subfolder)));
+            folders.insert(subfolder);
+        }
+        QString reason;
+        if (!FileHolds(file.path, file.bytes) && !WriteFileWhole(file.path, file.bytes, &reason))
+            return fail(file.path, reason);
+    }
+    const QByteArray listing = ProjectFileBytes(content);
     QString reason;
-    if (!WriteFileWhole(projectFile, ProjectFileBytes(content), &reason))
+    if (!FileHolds(projectFile, listing) && !WriteFileWhole(projectFile, listing, &reason))
         return fail(projectFile, reason);
 
+    const int index = ws.ProjectIndex(number);
+    if (index < 0)
+        return false;
     project& saved = ws.projects[std::size_t(index)];
     saved.filename = projectFile;
     saved.modified = false;

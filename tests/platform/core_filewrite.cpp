@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 // A device that takes only so many bytes and then reports writes as short, without an error:
@@ -87,6 +92,35 @@ TEST(WriteFileWhole, FailsWithAReasonAndLeavesTheOldFileWhole)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("game.xml/inside"))).isDir());
     EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("file.txt"), QStringLiteral("game.xml")}));
 }
+
+#ifdef Q_OS_UNIX
+// A disk that fills up part way, for root as well: a limit on the size of the files the process
+// writes makes the write that crosses it short and the next one fail.
+TEST(WriteFileWhole, AShortWriteInTheMiddleLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("game.xml"));
+    Write(path, "old project file\r\n");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const qsizetype room : {5, 4096}) {
+        SCOPED_TRACE(room);
+        rlimit limit = saved;
+        limit.rlim_cur = rlim_t(room);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        QString error;
+        // Small texts are the trap: a buffered device takes them whole and loses the failure.
+        const bool written = WriteFileWhole(path, QByteArray(room + 19, 'x'), &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Read(path), "old project file\r\n");
+        EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("game.xml")});
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+#endif
 
 TEST(CopyFileKeepDate, CopiesTheBytesAndTheDate)
 {

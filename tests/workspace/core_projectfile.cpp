@@ -118,12 +118,27 @@ TEST(FileSystemPath, SeparatesFoldersAtBackslashes)
 #endif
 }
 
-TEST(FirstLineOutsideAnsi, FindsTheFirstLineWithACharacterTheCodePageLacks)
+TEST(TextFileBytes, EndEveryLineWithCrLfAndFindTheFirstLineTheCodePageCannotHold)
 {
-    EXPECT_EQ(FirstLineOutsideAnsi({}), 0);
-    EXPECT_EQ(FirstLineOutsideAnsi({QStringLiteral("ёж € № «»"), QStringLiteral("abc")}), 0);
-    EXPECT_EQ(FirstLineOutsideAnsi({QStringLiteral("a"), QStringLiteral("ω"), QStringLiteral("😀")}), 2);
-    EXPECT_EQ(FirstLineOutsideAnsi({QStringLiteral(""), QStringLiteral("x😀")}), 2);
+    struct Row {
+        const char* what;
+        QStringList lines;
+        std::string bytes;
+        int outside;
+    };
+    const Row rows[] = {
+        {"no lines: an empty file", {}, "", 0},
+        {"one empty line", {QString()}, "\r\n", 0},
+        {"every code of the page", {QStringLiteral("ёЁ € № «» Ґ")}, "\xB8\xA8 \x88 \xB9 \xAB\xBB \xA5\r\n", 0},
+        {"a lacking character, then a pair outside the BMP as one '?'",
+         {QStringLiteral("a"), QStringLiteral("ω"), QStringLiteral("x😀y")}, "a\r\n?\r\nx?y\r\n", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int outside = -1;
+        EXPECT_EQ(Bytes(TextFileBytes(row.lines, &outside)), row.bytes);
+        EXPECT_EQ(outside, row.outside);
+    }
     EXPECT_TRUE(FitsAnsi(QStringLiteral("Пещера")));
     EXPECT_FALSE(FitsAnsi(QStringLiteral("ﬁle")));
 }

@@ -126,6 +126,27 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
     }
 
+    void everySaveLeavesEachFileHoldingItsText()
+    {
+        SavedGame g;
+        const QString xml = g.Path(QStringLiteral("game.xml"));
+        g.Save(xml);
+        const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+        for (const QString& name : {QStringLiteral("game.xml"), kMain}) {
+            QFile file(g.Path(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
+        QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
+        g.Save();
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
+        QCOMPARE(ReadBytes(xml), kGameXml);
+        // A file that holds its text already is not replaced.
+        QCOMPARE(QFileInfo(xml).lastModified(), old);
+    }
+
     void theSaveDialogAddsXmlOnlyToANameWithoutExtension_data()
     {
         QTest::addColumn<QString>("typed");
