@@ -119,8 +119,11 @@ bool SaveProject(IFrame& frame, const QString& path)
         auto* editor = qobject_cast<TForm2*>(window);
         if (!editor || editor->Tag != number)
             continue;
-        if (const int text = ws.TextIndex(editor->Caption(), number); text >= 0)
-            ws.texts[std::size_t(text)].lines = editor->SynEdit1->GetLines();
+        // An editor of a removed module holds a text no file takes: it keeps its mark.
+        const int text = ws.TextIndex(editor->Caption(), number);
+        if (text < 0)
+            continue;
+        ws.texts[std::size_t(text)].lines = editor->SynEdit1->GetLines();
         editors << editor;
     }
 

@@ -2,6 +2,7 @@
 // clicks, double clicks and popup.
 #include "support/ProjectDisk.h"
 #include "platform/RzTreeView.h"
+#include "editing/EditorWindows.h"
 #include "platform/SynEdit.h"
 #include "workspace/ProjectItems.h"
 
@@ -218,10 +219,18 @@ private Q_SLOTS:
         f.prompter->texts = {QStringLiteral("a.pua"), QStringLiteral("b.pua")};
         f.frame->N8Click();
         f.frame->N8Click();
+        OpenModule(*f.frame, QStringLiteral("b.pua"));
+        TForm2* editor = f.Editor(QStringLiteral("b.pua"), 1);
+        editor->SynEdit1->SetLines({QStringLiteral("p 'b'")});
+        editor->modified = true;
         f.RightClickOn(f.P().modulesNode->child(1));
         QVERIFY(f.frame->N17->isVisible());
         f.frame->N17->trigger();
         QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("a.pua")});
+        // Its editor stays open; a save writes its text nowhere, so its edits stay marked.
+        f.Save(f.Path(QStringLiteral("p/game.xml")));
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("p/b.pua"))));
+        QVERIFY(editor->modified);
     }
 
     void aClickMakesTheProjectOfTheClickedNodeCurrent()
