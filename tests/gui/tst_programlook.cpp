@@ -5,6 +5,7 @@
 #include "editing/Unit2.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QtTranslations.h"
+#include "platform/RzTreeView.h"
 #include "platform/SynEdit.h"
 #include "workspace/Unit1.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -125,6 +127,25 @@ private Q_SLOTS:
         QVERIFY(second->close());
         QTRY_COMPARE(f->ActiveChildWindow(), first);
         QTRY_COMPARE(QApplication::focusWidget(), first->SynEdit1);
+    }
+
+    void theTreeNarrowsByTheSplitterAndKeepsItsWidth()
+    {
+        FrameFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.NewProject(QStringLiteral("/games/a"));
+        const int before = f->RzTreeView1->width();
+        QSplitterHandle* handle = f->Splitter1->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(80, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(80, 0));
+        QCOMPARE(f->RzTreeView1->width(), before - 80);
+        for (const QSize size : {QSize(1300, 800), QSize(600, 500), QSize(1000, 700)}) {
+            f->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->RzTreeView1->width(), before - 80);
+        }
     }
 
     void windowsSharingACaptionNameTheirProjects_data()
