@@ -49,7 +49,7 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
       starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(statePath))
 {
     setWindowTitle(QStringLiteral("Ксалта IDE"));
-    setWindowIcon(TreePicture(picProject));
+    setWindowIcon(ProgramIcon());
     QFont frameFont = QApplication::font();
     frameFont.setPixelSize(11);
     // The program's font: top-level windows (dialogs, menus' popups) take it too, not only
