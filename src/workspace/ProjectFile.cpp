@@ -165,6 +165,26 @@ QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside)
     return bytes;
 }
 
+QStringList TextFileLines(QByteArrayView bytes)
+{
+    // One pass from the bytes to the lines: no text of the whole file is made on the way.
+    QStringList lines;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* start = begin;
+    for (const char* at = begin; at < end; ++at) {
+        if (*at != '\r' && *at != '\n')
+            continue;
+        lines << FromAnsi(QByteArrayView(start, at - start));
+        if (*at == '\r' && at + 1 < end && at[1] == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < end)
+        lines << FromAnsi(QByteArrayView(start, end - start));
+    return lines;
+}
+
 bool FitsAnsi(const QString& text)
 {
     const auto& codes = AnsiCodes();

@@ -55,5 +55,9 @@ QString FileSystemPath(const QString& folder, const QString& name);
 // first line holding one, or 0.
 QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullptr);
 
+// The lines of a main file's or module's bytes, read as Windows-1251; lines end with CR LF, LF
+// or CR, and a line end at the very end opens no further line.
+QStringList TextFileLines(QByteArrayView bytes);
+
 // Whether Windows-1251 holds every character of the text.
 bool FitsAnsi(const QString& text);

@@ -55,7 +55,7 @@ std::optional<QStringList> ReadLines(const QString& path, QString* error)
         *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
         return std::nullopt;
     }
-    return SplitLines(FromAnsi(bytes));
+    return TextFileLines(bytes);
 }
 
 // A project file read with all its texts, before anything enters the workspace.

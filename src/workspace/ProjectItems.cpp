@@ -168,7 +168,7 @@ void AddModuleFile(IFrame& frame)
                                                        .arg(Quoted(source), file.errorString()));
         return;
     }
-    const QStringList lines = SplitLines(FromAnsi(file.readAll()));
+    const QStringList lines = TextFileLines(file.readAll());
     Workspace& ws = frame.workspace();
     const project* p = ws.Current();
     ws.texts.push_back(memtext{lines, *name, p->number});

@@ -118,6 +118,37 @@ TEST(FileSystemPath, SeparatesFoldersAtBackslashes)
 #endif
 }
 
+TEST(TextFileLines, ReadEveryKindOfLineEnd)
+{
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines; // UTF-8
+    };
+    const Row rows[] = {
+        {"an empty file", "", {}},
+        {"CR LF, LF and CR", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a line end at the end opens no line", "a\r\n", {"a"}},
+        {"empty lines stay", "\r\n\n\r\r\n", {"", "", "", ""}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"Windows-1251", "\xCF\xE5\xF9\xE5\xF0\xE0 \xB8\xB9", {"Пещера ё№"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> lines;
+        for (const QString& line : TextFileLines(QByteArrayView(row.bytes.data(), qsizetype(row.bytes.size()))))
+            lines.push_back(line.toStdString());
+        EXPECT_EQ(lines, row.lines);
+    }
+    // Every byte survives a read and a write.
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    all += "\r\n";
+    EXPECT_EQ(Bytes(TextFileBytes(TextFileLines(QByteArrayView(all.data(), qsizetype(all.size()))))), all);
+}
+
 TEST(TextFileBytes, EndEveryLineWithCrLfAndFindTheFirstLineTheCodePageCannotHold)
 {
     struct Row {
