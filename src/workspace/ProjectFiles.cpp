@@ -3,7 +3,6 @@
 #include "editing/EditorWindows.h"
 #include "editing/Outline.h"
 #include "editing/Unit2.h"
-#include "platform/Ansi.h"
 #include "platform/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/RzTreeView.h"

@@ -2,7 +2,6 @@
 
 #include "editing/EditorWindows.h"
 #include "editing/Outline.h"
-#include "platform/Ansi.h"
 #include "platform/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/RzTreeView.h"
