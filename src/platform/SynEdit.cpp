@@ -258,6 +258,60 @@ void TSynEdit::SetSelText(const QString& text)
         Q_EMIT Change();
 }
 
+// ---- search ----
+
+// UTF-8 keeps every character's bytes together, so a byte match of the text's bytes is a match
+// of its characters; only the two ends are turned into positions.
+int TSynEdit::Find(QStringView text, int from) const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (text.isEmpty() || length == 0)
+        return 0;
+    EnsureCharacterIndex();
+    const QByteArray pattern = text.toUtf8();
+    const long units = DesignPos(length) - 1; // of the document, without Text()'s last CR LF
+
+    // The byte where the search starts, exact even inside a line end.
+    const long unit = std::max(from, 1) - 1;
+    long start = 0;
+    if (unit >= units) {
+        start = length + (unit - units);
+    } else {
+        const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(unit),
+                                        SC_LINECHARACTERINDEX_UTF16);
+        const auto l = static_cast<unsigned long>(line);
+        const long lineUnit = SendScintilla(SCI_INDEXPOSITIONFROMLINE, l, SC_LINECHARACTERINDEX_UTF16);
+        const bool last = line + 1 >= SendScintilla(SCI_GETLINECOUNT);
+        const long nextUnit =
+            last ? units : SendScintilla(SCI_INDEXPOSITIONFROMLINE, l + 1, SC_LINECHARACTERINDEX_UTF16);
+        const long textEnd = SendScintilla(SCI_GETLINEENDPOSITION, l);
+        const long lineEndBytes = last ? 0 : SendScintilla(SCI_POSITIONFROMLINE, l + 1) - textEnd;
+        const long textUnits = nextUnit - lineUnit - lineEndBytes;
+        const long column = unit - lineUnit;
+        start = column <= textUnits ? BytePosInLine(static_cast<int>(line), static_cast<int>(column))
+                                    : textEnd + (column - textUnits);
+    }
+
+    const auto* document = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    long at = -1;
+    if (start < length) {
+        const qsizetype found = QByteArrayView(document + start, length - start).indexOf(pattern);
+        if (found >= 0)
+            at = start + found;
+    }
+    if (at < 0) {
+        // Text() ends with a CR LF the document does not hold: a match may reach into it.
+        const long tailFrom = std::clamp(length - long(pattern.size()) + 1, 0L, length);
+        const long searchFrom = std::max(start, tailFrom);
+        const QByteArray tail = QByteArray(document + tailFrom, length - tailFrom) + "\r\n";
+        const qsizetype found = tail.indexOf(pattern, searchFrom - tailFrom);
+        if (found < 0)
+            return 0;
+        at = tailFrom + found;
+    }
+    return at < length ? DesignPos(at) : static_cast<int>(units + 1 + (at - length));
+}
+
 QString TSynEdit::GutterText(int i) const
 {
     const auto line = static_cast<unsigned long>(i);

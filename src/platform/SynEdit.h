@@ -64,6 +64,10 @@ public:
     // line breaks in the text become CR LF.
     void SetSelText(const QString& text);
 
+    // The position of the first occurrence of `text` in Text() at or after position `from`, or
+    // 0; exact comparison. Searches the document itself, so no copy of a long text is made.
+    int Find(QStringView text, int from) const;
+
     // The text font (the system's fixed font, 13 pixels) and the gutter font (11 pixels), for a
     // highlighter to style with: a lexer brings its own fonts.
     QFont TextFont() const;
