@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
 
@@ -12,6 +15,7 @@ namespace {
 
 constexpr int kGutterMargin = 0;
 constexpr int kGutterPadding = 8; // pixels around the widest number
+constexpr int kTextGap = 4;       // pixels between the gutter and the text
 constexpr int kTabWidth = 8;
 constexpr int kTextPixels = 13;
 constexpr int kGutterPixels = 11;
@@ -100,6 +104,7 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent)
     setMarginLineNumbers(kGutterMargin, false);
     setMarginType(kGutterMargin, TextMarginRightJustified);
     setMarginsFont(GutterFont());
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, static_cast<long>(kTextGap));
 
     connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
                       &QsciScintillaBase::SCN_MODIFIED),
@@ -550,4 +555,21 @@ void TSynEdit::RefreshGutter()
     gutterDirty_ = false;
     gutterFirst_ = static_cast<int>(first);
     gutterLast_ = static_cast<int>(last);
+}
+
+// ---- context menu ----
+
+void TSynEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // QScintilla ships no Russian texts; its commands are a line edit's, whose Russian texts
+    // come with Qt's own (English again when those are missing).
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            action->setText(QCoreApplication::translate("QLineEdit", action->text().toUtf8().constData()));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

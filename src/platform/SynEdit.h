@@ -91,6 +91,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The editing commands' menu, in Russian like the rest of the program.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The input method sees the caret's line: QScintilla's own answer costs a scan of the
     // text before the caret on every key press.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
