@@ -47,28 +47,11 @@ void EditorFindTarget::ReplaceSelection(const QString& text)
     edit_.SetSelText(text);
 }
 
-bool EditorFindTarget::ReplaceRanges(const QList<TextRange>& ranges, const QString& text)
+void EditorFindTarget::ReplaceRanges(const QList<TextRange>& ranges, const QString& text)
 {
-    if (ranges.isEmpty())
-        return true;
-    const int from = ranges.first().start;
-    const long before = Length();
-    edit_.SetSelStart(from);
-    if (Length() != before)
-        return false;
-    edit_.SetSelEnd(ranges.last().end);
-    // One write of the whole span: one undo step, and one change for the editor to digest
-    // rather than one for each match.
-    const QString old = edit_.SelText();
-    QString span;
-    span.reserve(old.size() + ranges.size() * (text.size() + 1));
-    int done = from;
-    for (const TextRange& range : ranges) {
-        span += QStringView(old).mid(done - from, range.start - done);
-        span += text;
-        done = range.end;
-    }
-    span += QStringView(old).mid(done - from);
-    edit_.SetSelText(span);
-    return true;
+    QList<std::pair<int, int>> runs;
+    runs.reserve(ranges.size());
+    for (const TextRange& range : ranges)
+        runs.append({range.start, range.end});
+    edit_.ReplaceRuns(runs, text);
 }

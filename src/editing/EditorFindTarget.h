@@ -16,7 +16,7 @@ public:
     QString SelText() const override;
     int Select(int start, int end) override;
     void ReplaceSelection(const QString& text) override;
-    bool ReplaceRanges(const QList<TextRange>& ranges, const QString& text) override;
+    void ReplaceRanges(const QList<TextRange>& ranges, const QString& text) override;
 
 private:
     long Length() const;

@@ -77,25 +77,19 @@ void FindReplace::Replace(FindTarget* target, const QString& findText, const QSt
         return;
     }
     const QString replacement = AnsiReplacement(replaceText);
-    // A replace-all looks its ranges up afresh once if the editor tidied a line under it.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (target->SelText() != findText && !Find(target, findText, options))
-            return;
-        const TextRange first{target->SelStart(), target->SelEnd()};
-        if (first.end == first.start)
-            return;
-        if (!options.testFlag(frReplaceAll)) {
-            target->ReplaceSelection(replacement);
-            return;
-        }
-        const QString pattern = SearchPattern(findText, options);
-        const QList<TextRange> ranges =
-            pattern.isNull() ? QList<TextRange>{first} : RangesAfter(*target, pattern, first);
-        if (target->ReplaceRanges(ranges, replacement)) {
-            NotFound(); // the search that finds no more
-            return;
-        }
+    if (target->SelText() != findText && !Find(target, findText, options))
+        return;
+    const TextRange first{target->SelStart(), target->SelEnd()};
+    if (first.end == first.start)
+        return;
+    if (!options.testFlag(frReplaceAll)) {
+        target->ReplaceSelection(replacement);
+        return;
     }
+    const QString pattern = SearchPattern(findText, options);
+    target->ReplaceRanges(pattern.isNull() ? QList<TextRange>{first} : RangesAfter(*target, pattern, first),
+                          replacement);
+    NotFound(); // the search that finds no more
 }
 
 // Searching the text as it stands gives the same ranges as searching after each replacement:

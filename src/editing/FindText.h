@@ -51,9 +51,8 @@ public:
     // Replaces the selection with `text` as one undoable edit; the caret ends after it.
     virtual void ReplaceSelection(const QString& text) = 0;
     // Replaces every range (sorted, disjoint) with `text` as one undoable edit; the caret ends
-    // after the last one. Returns false, having replaced nothing, when the text changed before
-    // the edit could start (the editor tidied a line as the caret moved): look them up again.
-    virtual bool ReplaceRanges(const QList<TextRange>& ranges, const QString& text) = 0;
+    // after the last one.
+    virtual void ReplaceRanges(const QList<TextRange>& ranges, const QString& text) = 0;
 };
 
 // The find routine, the replace routine and the position they share. One object serves every

@@ -35,7 +35,7 @@ struct StringTarget final : FindTarget {
         selStart = selEnd = selStart + int(with.size());
         ++edits;
     }
-    bool ReplaceRanges(const QList<TextRange>& ranges, const QString& with) override
+    void ReplaceRanges(const QList<TextRange>& ranges, const QString& with) override
     {
         int shift = 0;
         for (const TextRange& r : ranges) {
@@ -44,7 +44,6 @@ struct StringTarget final : FindTarget {
         }
         selStart = selEnd = ranges.last().end + shift;
         ++edits;
-        return true;
     }
 };
 
