@@ -1,5 +1,6 @@
 #include "workspace/Unit1.h"
 
+#include "editing/FindReplaceCommands.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/ProgramStarter.h"
@@ -92,6 +93,7 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
     RzTreeView1->SetPopupMenu(PopupMenu1);
 
     Form3 = new TForm3(*this);
+    findReplace_ = std::make_unique<FindReplaceCommands>(*this);
 
     WireCommands();
 
@@ -108,6 +110,11 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
 TForm1::~TForm1()
 {
     SetErrorReporter({});
+}
+
+IFindReplace& TForm1::findReplace()
+{
+    return *findReplace_;
 }
 
 void TForm1::CreateMenu()
