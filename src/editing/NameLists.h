@@ -12,7 +12,8 @@
 // row k of the other. KeyWords is sorted, without repeats, compared ignoring letter case.
 class NameLists {
 public:
-    // Lists holding the design-time contents.
+    // Lists holding the design-time contents: the completion rows and keywords compiled in
+    // from resources/completion.
     NameLists();
 
     QStringList ItemList;
@@ -35,6 +36,10 @@ public:
     QStringList baseItemList;
     QStringList baseInsertList;
     QStringList baseKeywords;
+
+    // Reads completion rows written one a line as the name, a tab and the drawn text, in which
+    // \xNN stands for the character of that code and \\ for a backslash.
+    static void ReadRows(QStringView text, QStringList& items, QStringList& displays);
 
 private:
     QStringList keyWords_;

@@ -1,5 +1,6 @@
 #include "editing/Unit2.h"
 
+#include "editing/OutlineRefresh.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -57,6 +58,7 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     connect(SynEdit1, &TSynEdit::Change, this, Guard(this, &TForm2::SynEdit1Change));
     connect(SynEdit1, &TSynEdit::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
+    connect(RzImageComboBox1, &QComboBox::activated, this, Guard(this, &TForm2::RzImageComboBox1Select));
 }
 
 void TForm2::FormActivate()
@@ -75,7 +77,17 @@ void TForm2::SynEdit1KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    // The outline refresh hangs here once the outline exists.
+    RefreshOutline(frame_, OutlineParts());
+}
+
+void TForm2::RzImageComboBox1Select()
+{
+    JumpToEntry(frame_, OutlineParts());
+}
+
+OutlineWindow TForm2::OutlineParts()
+{
+    return {*this, *RzImageComboBox1, *SynEdit1, Caption(), Tag};
 }
 
 bool TForm2::FormClose()
