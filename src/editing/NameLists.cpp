@@ -104,6 +104,33 @@ void NameLists::AddKeyword(const QString& word)
     ++generation_;
 }
 
+void NameLists::AddKeywords(QStringList words)
+{
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    // Of words equal but for letter case, the first one added stays.
+    std::stable_sort(words.begin(), words.end(), less);
+    words.erase(std::unique(words.begin(), words.end(), same), words.end());
+    QStringList merged;
+    merged.reserve(keyWords_.size() + words.size());
+    auto old = keyWords_.cbegin();
+    bool added = false;
+    for (const QString& word : std::as_const(words)) {
+        while (old != keyWords_.cend() && less(*old, word))
+            merged << *old++;
+        if (old != keyWords_.cend() && same(*old, word))
+            continue;
+        merged << word;
+        added = true;
+    }
+    if (!added)
+        return;
+    while (old != keyWords_.cend())
+        merged << *old++;
+    keyWords_ = std::move(merged);
+    ++generation_;
+}
+
 bool NameLists::IsKeyword(QStringView word) const
 {
     const auto at = std::lower_bound(keyWords_.begin(), keyWords_.end(), word, LessIgnoringCase);

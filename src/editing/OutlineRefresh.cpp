@@ -32,6 +32,7 @@ void RefreshOutline(IFrame& frame, const OutlineWindow& window)
 {
     Workspace& ws = frame.workspace();
     NameLists& names = frame.names();
+    const NameLists::Rebuild once(names);
     names.Restore();
 
     QComboBox& list = window.functionList;

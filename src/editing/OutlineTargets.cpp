@@ -77,13 +77,16 @@ void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* n
         AddNodes(tree, node, found.entries, found.beforeLastSort, found.entries.size());
     }
 
+    QStringList keywords;
+    keywords.reserve(qsizetype(found.entries.size()));
     for (const OutlineEntry& entry : found.entries) {
         if (entry.kind == OutlineEntry::Location)
             names.AddEntry(entry.name, LocationDisplayText(entry.name));
         else
             names.AddEntry(entry.name, entry.caption);
-        names.AddKeyword(entry.name);
+        keywords << entry.name;
     }
+    names.AddKeywords(std::move(keywords));
 
     if (!list)
         return;

@@ -130,3 +130,48 @@ TEST(ItemTextRuns, ColourCodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NameLists, AddKeywordsMergesAsOneByOneWould)
+{
+    const QStringList words = {u"walk"_s, u"Zeta"_s, u"WALK"_s, u"abs"_s, u"alpha"_s, u"zeta"_s, u"Бег"_s, u"бег"_s};
+    NameLists one, merged;
+    for (const QString& w : words)
+        one.AddKeyword(w);
+    const quint64 before = merged.KeywordsGeneration();
+    merged.AddKeywords(words);
+    EXPECT_EQ(merged.KeyWords(), one.KeyWords());
+    EXPECT_TRUE(merged.KeyWords().contains(u"walk"_s));
+    EXPECT_FALSE(merged.KeyWords().contains(u"WALK"_s));
+    EXPECT_NE(merged.KeywordsGeneration(), before);
+    const quint64 after = merged.KeywordsGeneration();
+    merged.AddKeywords({u"ABS"_s, u"Walk"_s}); // nothing new: the set did not change
+    EXPECT_EQ(merged.KeywordsGeneration(), after);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameLists, ARebuildToTheSameKeywordsChangesNothing)
+{
+    NameLists names;
+    names.AddKeywords({u"walk"_s, u"hall"_s});
+    const quint64 before = names.KeywordsGeneration();
+    {
+        const NameLists::Rebuild once(names);
+        names.Restore();
+        names.AddKeywords({u"hall"_s, u"walk"_s});
+    }
+    EXPECT_EQ(names.KeywordsGeneration(), before);
+    {
+        const NameLists::Rebuild once(names);
+        names.Restore();
+        names.AddKeywords({u"walk"_s});
+    }
+    EXPECT_EQ(names.KeywordsGeneration(), before + 1);
+    EXPECT_FALSE(names.IsKeyword(u"hall"));
+}
+
+} // namespace
