@@ -5,6 +5,9 @@
 //
 // Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" (the peer's time divided by ours:
 // above 1 means we are faster). Each figure is the median of several rounds.
+//
+// Usage: bench_outline             everything
+//        bench_outline --refresh   the refresh on Enter alone
 
 #include "BenchFrame.h"
 #include "editing/OutlineScan.h"
@@ -213,6 +216,11 @@ double EnterRefreshMs(const QString& dir, int modules)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArrayView(argv[1]) == "--refresh") { // the refresh alone, for a profiler
+        QTemporaryDir refreshDir;
+        Print("enter_refresh.50x2000", EnterRefreshMs(refreshDir.path(), kRefreshModules), "ms");
+        return 0;
+    }
     QTemporaryDir dir;
     if (!dir.isValid())
         qFatal("no temporary folder");

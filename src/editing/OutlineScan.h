@@ -48,8 +48,10 @@ QStringView TrimCodes(QStringView line);
 // the first ")" is never looked at; a line that cannot be read up to there declares nothing.
 std::optional<FunctionDecl> FunctionOnLine(QStringView line);
 
-// Reports the locations and functions of the lines in order. A line the tokenizer cannot
-// read (an apostrophe left open, as in p("it's")) is skipped and the scan goes on.
+// Reports the locations and functions of the lines in order. Each line is read only as far as
+// its first tokens decide it, so a call such as p("it's") further on stops nothing; a line
+// that cannot be read even that far (an apostrophe left open before the decision) is skipped
+// and the scan goes on.
 void ScanOutline(const QStringList& lines, OutlineSink& sink);
 
 // The same over a whole text, its lines ended by CR LF, LF or a lone CR (counted as
