@@ -1,6 +1,8 @@
 #include "editing/Unit2.h"
 
 #include "editing/Highlighter.h"
+#include "editing/IFindReplace.h"
+#include "editing/OutlineRefresh.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -59,6 +61,9 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     connect(SynEdit1, &TSynEdit::Change, this, Guard(this, &TForm2::SynEdit1Change));
     connect(SynEdit1, &TSynEdit::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
+    connect(RzEdit1, &QLineEdit::textChanged, this, Guard(this, &TForm2::RzEdit1Change));
+    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { RzEdit1KeyDown(Qt::Key_Return); }); });
+    connect(RzImageComboBox1, &QComboBox::activated, this, Guard(this, &TForm2::RzImageComboBox1Select));
 }
 
 void TForm2::FormActivate()
@@ -77,7 +82,28 @@ void TForm2::SynEdit1KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    // The outline refresh hangs here once the outline exists.
+    RefreshOutline(frame_, OutlineParts());
+}
+
+void TForm2::RzImageComboBox1Select()
+{
+    JumpToEntry(frame_, OutlineParts());
+}
+
+OutlineWindow TForm2::OutlineParts()
+{
+    return {*this, *RzImageComboBox1, *SynEdit1, Caption(), Tag};
+}
+
+void TForm2::RzEdit1Change()
+{
+    frame_.findReplace().SearchBarChange(*RzEdit1);
+}
+
+void TForm2::RzEdit1KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        frame_.findReplace().SearchBarEnter(*RzEdit1);
 }
 
 bool TForm2::FormClose()

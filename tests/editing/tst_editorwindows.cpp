@@ -105,6 +105,23 @@ private Q_SLOTS:
         QCOMPARE(t.WindowCount(), 3);
     }
 
+    void anEditorEmptiedOnPurposeStaysEmpty()
+    {
+        TwoProjects t;
+        t.ws().texts.push_back(memtext{{QStringLiteral("p 'старый текст'")}, QStringLiteral("модуль.pua"), 2});
+        OpenModule(*t.frame, QStringLiteral("модуль.pua"));
+        TForm2* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
+        QVERIFY(editor);
+        editor->SynEdit1->setFocus();
+        QTest::keyClick(editor->SynEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor->SynEdit1, Qt::Key_Delete);
+        QCOMPARE(editor->SynEdit1->LinesCount(), 0);
+
+        OpenModule(*t.frame, QStringLiteral("модуль.pua"));
+        QCOMPARE(editor->SynEdit1->LinesCount(), 0);
+        QVERIFY(editor->modified);
+    }
+
     void closingAnUnchangedWindowAsksNothing()
     {
         TwoProjects t;

@@ -204,6 +204,70 @@ private Q_SLOTS:
         QCOMPARE(edit.GetLines(), (QStringList{u"ab"_s, u" cd  "_s}));
     }
 
+    void trailingBlanksGoWhenTheCaretLeavesTheEditedLine_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("arrow down") << 0;
+        QTest::newRow("arrow up") << 1;
+        QTest::newRow("a click on another line") << 2;
+        QTest::newRow("the caret set by a command") << 3;
+    }
+    void trailingBlanksGoWhenTheCaretLeavesTheEditedLine()
+    {
+        QFETCH(int, how);
+        Shown shown({u"first"_s, u"second"_s, u"third"_s});
+        TSynEdit& edit = shown.edit;
+        edit.SetCaretY(2);
+        edit.SetCaretX(7);
+        QTest::keyClicks(&edit, u" x  "_s);
+        QTest::keyClick(&edit, Qt::Key_Left); // moving within the line keeps them
+        QTest::keyClick(&edit, Qt::Key_Right);
+        QCOMPARE(edit.Line(1), u"second x  "_s);
+        switch (how) {
+        case 0: QTest::keyClick(&edit, Qt::Key_Down); break;
+        case 1: QTest::keyClick(&edit, Qt::Key_Up); break;
+        case 2: {
+            const long pos = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 0UL);
+            const int x = int(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 2;
+            const int y = int(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2;
+            QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+            break;
+        }
+        case 3: edit.SetCaretY(3); break;
+        }
+        QVERIFY(edit.CaretY() != 2);
+        QCOMPARE(edit.GetLines(), (QStringList{u"first"_s, u"second x"_s, u"third"_s}));
+    }
+
+    void walkingThroughALoadedTextTrimsNothing()
+    {
+        Shown shown({u"a  "_s, u"b\t"_s, u"c "_s});
+        TSynEdit& edit = shown.edit;
+        QSignalSpy changes(&edit, &TSynEdit::Change);
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QTest::keyClick(&edit, Qt::Key_Up);
+        edit.SetCaretY(1);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(edit.GetLines(), (QStringList{u"a  "_s, u"b\t"_s, u"c "_s}));
+    }
+
+    void filledOnceLoadedOrEdited()
+    {
+        TSynEdit made;
+        QVERIFY(!made.Filled());
+        Shown shown;
+        TSynEdit& edit = shown.edit;
+        QTest::keyClicks(&edit, u"x"_s);
+        QVERIFY(edit.Filled());
+        QTest::keyClick(&edit, Qt::Key_Backspace); // emptied on purpose: still the author's text
+        QCOMPARE(edit.LinesCount(), 0);
+        QVERIFY(edit.Filled());
+        TSynEdit fresh;
+        fresh.SetLines({});
+        QVERIFY(fresh.Filled());
+    }
+
     void setSelTextIsOneUndoableEdit()
     {
         TSynEdit edit;
@@ -265,6 +329,15 @@ private Q_SLOTS:
         QCOMPARE(edit.GutterText(1), u"1"_s);
         QCOMPARE(edit.GutterText(2), u"2"_s);
         QCOMPARE(edit.Line(1), u"line 0"_s);
+    }
+
+    void textKeepsAGapFromTheGutter()
+    {
+        Shown shown({u"x"_s, u"y"_s});
+        TSynEdit& edit = shown.edit;
+        const long textLeft = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L);
+        QVERIFY2(textLeft >= edit.marginWidth(0) + 3,
+                 qPrintable(u"text at %1, gutter %2 wide"_s.arg(textLeft).arg(edit.marginWidth(0))));
     }
 
     void keyUpReachesTheCallerWithEnter()

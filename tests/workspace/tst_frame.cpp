@@ -10,6 +10,7 @@
 #include "workspace/Unit1.h"
 #include "workspace/Unit3.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     {
         Frame f;
         QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE"));
+        QCOMPARE(f->windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
         QVERIFY(f->width() >= 900 && f->height() >= 600);
         QCOMPARE(f->RzTreeView1->width(), 201);
         QCOMPARE(f->RzToolbar1->height(), 29);
@@ -169,6 +171,66 @@ private Q_SLOTS:
         QVERIFY(f->Timer1->isActive()); // the timer never stops
         f->Timer1Timer(); // a tick with nothing shown changes nothing
         QCOMPARE(f->StatusText(), QString());
+    }
+
+    void hoveringCommandsLeavesTheStatusTextAlone()
+    {
+        Frame f;
+        f.NewProject(QStringLiteral("/games/квест"));
+        f->ShowStatus(QStringLiteral("Сохранено"));
+        for (QAction* a : {f->N3, f->N20, f->RzToolButton3, f->RzToolButton8}) {
+            QVERIFY(a->statusTip().isEmpty());
+            a->hover();
+            a->showStatusText(f.form.get());
+        }
+        QStatusTipEvent tip(QString{});
+        QApplication::sendEvent(f.form.get(), &tip);
+        QCOMPARE(f->StatusText(), QStringLiteral("Сохранено"));
+        QCOMPARE(f->RzToolButton3->toolTip(), QStringLiteral("Сохранить проект (Ctrl+S)"));
+    }
+
+    // Every shortcut of the menus reaches its command while an editor has the focus, and the
+    // editor neither acts on the key nor is marked changed.
+    void everyShortcutReachesItsCommandFromAnEditor()
+    {
+        Frame f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.NewProject(QStringLiteral("/games/квест"));
+        auto* editor = qobject_cast<TForm2*>(f->MDIClient->activeSubWindow());
+        QVERIFY(editor);
+        editor->SynEdit1->SetLines({QStringLiteral("строка один"), QStringLiteral("строка два")});
+        f->activateWindow();
+        editor->SynEdit1->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+
+        const QList<QAction*> items = f->menuBar()->findChildren<QAction*>();
+        int checked = 0;
+        for (QAction* item : items) {
+            if (item->shortcut().isEmpty())
+                continue;
+            // Only the key's arrival is checked here: the commands themselves have tests of their own.
+            QObject::disconnect(item, &QAction::triggered, f.form.get(), nullptr);
+            int triggered = 0;
+            const auto counter = connect(item, &QAction::triggered, [&] { ++triggered; });
+            const QKeyCombination key = item->shortcut()[0];
+            editor->SynEdit1->setFocus();
+            QTest::keyClick(editor->SynEdit1, key.key(), key.keyboardModifiers());
+            QVERIFY2(triggered == 1, qPrintable(item->shortcut().toString()));
+            disconnect(counter);
+            ++checked;
+        }
+        QCOMPARE(checked, 15);
+        QCOMPARE(editor->SynEdit1->GetLines(), (QStringList{QStringLiteral("строка один"), QStringLiteral("строка два")}));
+        QVERIFY(!editor->modified);
+    }
+
+    void dialogsAndMenusShareTheFramesFont()
+    {
+        Frame f;
+        QCOMPARE(f->font().pixelSize(), 11);
+        QCOMPARE(f->Form3->font().pixelSize(), 11);
+        QCOMPARE(f->N4->font().pixelSize(), 11);
+        QCOMPARE(f->PopupMenu1->font().pixelSize(), 11);
     }
 
     void anErrorInACommandStopsItAndIsShownInOneLine()
