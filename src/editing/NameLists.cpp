@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <vector>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires; the lists live in a static library.
 static void RegisterCompletionResources()
@@ -97,6 +98,10 @@ void NameLists::AddEntry(const QString& item, const QString& display)
 
 void NameLists::AddKeyword(const QString& word)
 {
+    if (rebuilding_ > 0) {
+        pending_ << word;
+        return;
+    }
     const auto at = std::lower_bound(keyWords_.begin(), keyWords_.end(), QStringView(word), LessIgnoringCase);
     if (at != keyWords_.end() && at->compare(word, Qt::CaseInsensitive) == 0)
         return;
@@ -106,27 +111,53 @@ void NameLists::AddKeyword(const QString& word)
 
 void NameLists::AddKeywords(QStringList words)
 {
-    const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    // Of words equal but for letter case, the first one added stays.
-    std::stable_sort(words.begin(), words.end(), less);
-    words.erase(std::unique(words.begin(), words.end(), same), words.end());
-    QStringList merged;
-    merged.reserve(keyWords_.size() + words.size());
-    auto old = keyWords_.cbegin();
-    bool added = false;
-    for (const QString& word : std::as_const(words)) {
-        while (old != keyWords_.cend() && less(*old, word))
-            merged << *old++;
-        if (old != keyWords_.cend() && same(*old, word))
-            continue;
-        merged << word;
-        added = true;
-    }
-    if (!added)
+    if (rebuilding_ > 0) {
+        pending_ += words;
         return;
-    while (old != keyWords_.cend())
-        merged << *old++;
+    }
+    MergeKeywords(std::move(words));
+}
+
+void NameLists::MergeKeywords(QStringList words)
+{
+    if (words.isEmpty())
+        return;
+    // Comparing case-folded copies code unit by code unit orders as a comparison ignoring case
+    // does, at a fraction of its cost per comparison.
+    struct Word {
+        QString folded;
+        QString text;
+    };
+    const auto byFolded = [](const Word& a, const Word& b) { return a.folded < b.folded; };
+    std::vector<Word> added;
+    added.reserve(std::size_t(words.size()));
+    for (QString& word : words)
+        added.push_back({word.toCaseFolded(), std::move(word)});
+    // Of words equal but for letter case, the first one added stays.
+    std::stable_sort(added.begin(), added.end(), byFolded);
+    added.erase(std::unique(added.begin(), added.end(),
+                            [](const Word& a, const Word& b) { return a.folded == b.folded; }),
+                added.end());
+
+    QStringList merged;
+    merged.reserve(keyWords_.size() + qsizetype(added.size()));
+    qsizetype old = 0;
+    QString oldFolded = old < keyWords_.size() ? keyWords_[old].toCaseFolded() : QString();
+    bool changed = false;
+    for (Word& word : added) {
+        while (old < keyWords_.size() && oldFolded < word.folded) {
+            merged << keyWords_[old++];
+            oldFolded = old < keyWords_.size() ? keyWords_[old].toCaseFolded() : QString();
+        }
+        if (old < keyWords_.size() && oldFolded == word.folded)
+            continue;
+        merged << std::move(word.text);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    while (old < keyWords_.size())
+        merged << keyWords_[old++];
     keyWords_ = std::move(merged);
     ++generation_;
 }
@@ -139,6 +170,7 @@ bool NameLists::IsKeyword(QStringView word) const
 
 void NameLists::Restore()
 {
+    pending_.clear();
     ItemList = baseItemList;
     InsertList = baseInsertList;
     QStringList sorted = baseKeywords;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <utility>
+
 // The completion popup's two parallel lists and the highlighter's keywords, shared by every
 // editor, with the design-time copies that a refresh starts again from.
 //
@@ -36,13 +38,22 @@ public:
     // Puts the design-time contents back into all three lists.
     void Restore();
 
-    // While one lives, the changes of KeyWords count as one, and as none when KeyWords ends
-    // up as it was: a refresh that restores and rescans the same names changes nothing.
+    // While one lives, the words added wait and join KeyWords in one merge when it ends, and
+    // the changes of KeyWords count as one, or as none when KeyWords ends up as it was: a
+    // refresh that restores and rescans the same names changes nothing.
     class Rebuild {
     public:
         explicit Rebuild(NameLists& names)
-            : names_(names), before_(names.keyWords_), generation_(names.generation_) {}
-        ~Rebuild() { names_.generation_ = generation_ + (names_.keyWords_ == before_ ? 0 : 1); }
+            : names_(names), before_(names.keyWords_), generation_(names.generation_)
+        {
+            ++names_.rebuilding_;
+        }
+        ~Rebuild()
+        {
+            if (--names_.rebuilding_ == 0)
+                names_.MergeKeywords(std::exchange(names_.pending_, {}));
+            names_.generation_ = generation_ + (names_.keyWords_ == before_ ? 0 : 1);
+        }
         Rebuild(const Rebuild&) = delete;
         Rebuild& operator=(const Rebuild&) = delete;
 
@@ -61,6 +72,11 @@ public:
     static void ReadRows(QStringView text, QStringList& items, QStringList& displays);
 
 private:
+    // Merges words into KeyWords as adding them one after the other would.
+    void MergeKeywords(QStringList words);
+
     QStringList keyWords_;
     quint64 generation_ = 0;
+    int rebuilding_ = 0;     // Rebuilds alive
+    QStringList pending_;    // words added while one lives
 };

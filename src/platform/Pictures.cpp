@@ -49,7 +49,16 @@ QPixmap BackgroundTile()
 
 QIcon TreePicture(int index)
 {
-    return Picture("tree", kTree, index);
+    // Function lists and structure trees ask for a picture per entry: made once, shared after.
+    static const std::array<QIcon, kTree.size()> pictures = [] {
+        std::array<QIcon, kTree.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = Picture("tree", kTree, static_cast<int>(i));
+        return made;
+    }();
+    if (index < 0 || index >= static_cast<int>(pictures.size()))
+        return {};
+    return pictures[static_cast<std::size_t>(index)];
 }
 
 QIcon CommandPicture(int index)
