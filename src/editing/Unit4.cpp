@@ -110,22 +110,28 @@ void TForm4::RzEdit1Change()
     if (filter.isEmpty())
         filterPos = 0;
     const int count = RzTreeView1->NodeCount();
-    for (int i = filterPos; i < count; ++i) {
-        QTreeWidgetItem* node = RzTreeView1->NodeAt(i);
-        // An empty filter is contained in no node's text.
-        if (!filter.isEmpty() && node->text(0).contains(filter)) {
-            RzTreeView1->setCurrentItem(node);
-            for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            RzTreeView1->scrollToItem(node);
-            filterPos = i + 1 < count ? i + 1 : 0;
-            return;
-        }
-        if (node == SelectedNode()) {
-            RzTreeView1->clearSelection();
-            RzTreeView1->setCurrentItem(nullptr);
+    // Past the last match the search comes round to the top, also when nodes without the text
+    // follow that match.
+    const int start = filterPos;
+    for (const auto& [from, to] : {std::pair{start, count}, std::pair{0, start}}) {
+        for (int i = from; i < to; ++i) {
+            QTreeWidgetItem* node = RzTreeView1->NodeAt(i);
+            // An empty filter is contained in no node's text.
+            if (!filter.isEmpty() && node->text(0).contains(filter)) {
+                RzTreeView1->setCurrentItem(node);
+                for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+                    up->setExpanded(true);
+                RzTreeView1->scrollToItem(node);
+                filterPos = i + 1 < count ? i + 1 : 0;
+                return;
+            }
+            if (node == SelectedNode()) {
+                RzTreeView1->clearSelection();
+                RzTreeView1->setCurrentItem(nullptr);
+            }
         }
     }
+    filterPos = 0;
 }
 
 void TForm4::RzTreeView1DblClick()

@@ -82,16 +82,25 @@ void ApplyChildState(QMdiSubWindow& window, int state)
         window.showNormal();
 }
 
-void Place(QMdiSubWindow& window, const SavedWindow& saved)
-{
-    const int width = Need(saved.width, "window", "width");
-    const int height = Need(saved.height, "window", "height");
-    const int top = Need(saved.top, "window", "top");
-    const int left = Need(saved.left, "window", "left");
-    window.resize(width, height);
-    window.move(left, top);
-    ApplyChildState(window, Need(saved.state, "window", "state"));
-}
+// The place, size and state of a saved window, every one of them read before any is used, so
+// that a line with a bad value changes nothing.
+struct Placing {
+    QRect place;
+    int state = wsNormal;
+
+    Placing(const SavedWindow& saved)
+        : place(Need(saved.left, "window", "left"), Need(saved.top, "window", "top"), Need(saved.width, "window", "width"),
+                Need(saved.height, "window", "height")),
+          state(Need(saved.state, "window", "state"))
+    {
+    }
+    void Apply(QMdiSubWindow& window) const
+    {
+        window.resize(place.size());
+        window.move(place.topLeft());
+        ApplyChildState(window, state);
+    }
+};
 
 void SetTreeWidth(TRzTreeView& tree, int width)
 {
@@ -150,13 +159,17 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
     if (!ws.ProjectExists(tag))
         return;
     if (saved.className == QLatin1String("TForm4")) {
+        const Placing placing(saved);
         ws.SetCurrentProject(tag);
         const NoDrawing frozen(frame.FrameWidget());
         if (TForm4* window = ShowStructure(frame)) {
-            Place(*window, saved);
+            placing.Apply(*window);
             restored << window;
         }
     } else if (saved.className == QLatin1String("TForm2")) {
+        const Placing placing(saved);
+        const int column = Need(saved.editorX, "window", "editorx");
+        const int line = Need(saved.editorY, "window", "editory");
         Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(tag);
@@ -164,9 +177,9 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         {
             const NoDrawing frozen(frame.FrameWidget());
             if (TForm2* editor = FindEditor(frame, saved.caption, tag, true)) {
-                Place(*editor, saved);
-                editor->SynEdit1->SetCaretX(Need(saved.editorX, "window", "editorx"));
-                editor->SynEdit1->SetCaretY(Need(saved.editorY, "window", "editory"));
+                placing.Apply(*editor);
+                editor->SynEdit1->SetCaretX(column);
+                editor->SynEdit1->SetCaretY(line);
                 restored << editor;
             }
         }
@@ -177,10 +190,19 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
 void RestoreFrame(IFrame& frame, const SavedFrame& saved)
 {
     Workspace& ws = frame.workspace();
-    ws.interpreter = saved.interpreter;
-    QWidget* widget = frame.FrameWidget();
+    // Every value of the frame's line is read before the frame changes, so that a line with a
+    // bad value leaves the frame where it was.
     const QRect place(Need(saved.left, "mainwindow", "left"), Need(saved.top, "mainwindow", "top"),
                       Need(saved.width, "mainwindow", "width"), Need(saved.height, "mainwindow", "height"));
+    const int state = Need(saved.state, "mainwindow", "state");
+    const int treeWidth = Need(saved.leftside, "mainwindow", "leftside");
+    const int active = Need(saved.awt, "mainwindow", "awt");
+    const bool activeWindow = ws.ProjectExists(active) && (saved.awcl == QLatin1String("TForm2")
+                                                           || saved.awcl == QLatin1String("TForm4"));
+    const int activeState = activeWindow ? Need(saved.awws, "mainwindow", "awws") : wsNormal;
+
+    ws.interpreter = saved.interpreter;
+    QWidget* widget = frame.FrameWidget();
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
@@ -190,21 +212,19 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
     widget->resize(seen.size());
     widget->move(seen.topLeft());
     // A frame closed while minimised starts normal: the user expects to see it.
-    const int state = Need(saved.state, "mainwindow", "state");
     widget->setWindowState(state == wsMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
-    SetTreeWidth(frame.ProjectTree(), Need(saved.leftside, "mainwindow", "leftside"));
+    SetTreeWidth(frame.ProjectTree(), treeWidth);
 
-    const int active = Need(saved.awt, "mainwindow", "awt");
     if (!ws.ProjectExists(active))
         return;
     if (saved.awcl == QLatin1String("TForm2")) {
         if (TForm2* editor = FindEditor(frame, saved.awc, active, true))
-            ApplyChildState(*editor, Need(saved.awws, "mainwindow", "awws"));
+            ApplyChildState(*editor, activeState);
     } else if (saved.awcl == QLatin1String("TForm4")) {
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(active);
         if (TForm4* window = ShowStructure(frame))
-            ApplyChildState(*window, Need(saved.awws, "mainwindow", "awws"));
+            ApplyChildState(*window, activeState);
         ws.SetCurrentProject(remembered);
     }
     if (active != 0)

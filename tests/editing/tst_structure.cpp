@@ -151,11 +151,12 @@ private Q_SLOTS:
             if (QTreeWidgetItem* node = w->RzTreeView1->currentItem(); node && node->isSelected())
                 found << node->text(0);
         }
-        // Enter goes on from the node found last and comes round to the top again.
-        QVERIFY2(found.size() >= 3, qPrintable(found.join(u',')));
+        // Enter goes on from the node found last and comes round to the top again, also when
+        // nodes without the text follow the last match.
+        QCOMPARE(found.size(), count + 1);
         QCOMPARE(found.front(), QStringLiteral("main.pua"));
-        QVERIFY(found.contains(QStringLiteral("zz.pua")));
-        QVERIFY(found.contains(QStringLiteral("items.pua")));
+        QCOMPARE(found[1], QStringLiteral("zz.pua"));
+        QCOMPARE(found[2], QStringLiteral("items.pua"));
 
         // Typing searches from the top again.
         QTest::keyClicks(w->RzEdit1, QStringLiteral("a"));
@@ -199,8 +200,11 @@ private Q_SLOTS:
             QSKIP("The outline scan finds no entries yet.");
         QTreeWidgetItem* entry = c.Node(w, QStringLiteral("alpha()"));
         QVERIFY(entry);
+        entry->parent()->setExpanded(true);
         w->RzTreeView1->setCurrentItem(entry);
         const QRect rect = w->RzTreeView1->visualItemRect(entry);
+        // The view takes a double click on the item it was pressed on.
+        QTest::mousePress(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
         TForm2* editor = FindEditor(*c.form, QStringLiteral("main.pua"), c.number, false);
         QVERIFY(editor);
