@@ -51,7 +51,7 @@ void FirstActivation(IFrame& frame, const QString& path, bool& firstActivate)
     firstActivate = false;
     if (!path.isEmpty() && QFileInfo::exists(path))
         RunGuarded([&] { LoadState(frame, path); });
-    DestroyCredits();
+    DestroySplash();
 }
 
 bool CloseSequence(IFrame& frame, const QString& path)

@@ -31,6 +31,13 @@ QPointer<TForm5>& Current()
     return form;
 }
 
+// The splash, which the first activation destroys: never an about box opened since.
+QPointer<TForm5>& Splash()
+{
+    static QPointer<TForm5> form;
+    return form;
+}
+
 QFont CreditsFont()
 {
     QFont font(QStringLiteral("Arial"));
@@ -175,6 +182,7 @@ QStringList CreditsText()
 TForm5* ShowSplash()
 {
     TForm5* form = MakeCredits(false);
+    Splash() = form;
     // No event loop runs yet: the window is drawn here and now.
     form->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -191,7 +199,7 @@ TForm5* Form5()
     return Current();
 }
 
-void DestroyCredits()
+void DestroySplash()
 {
-    delete Current().data();
+    delete Splash().data();
 }

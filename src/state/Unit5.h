@@ -53,11 +53,11 @@ protected:
 QStringList CreditsText();
 
 // At start: a credits window with still text, shown and painted at once; it stays until the
-// saved state is restored (DestroyCredits) or it is clicked.
+// saved state is restored (DestroySplash) or it is clicked.
 TForm5* ShowSplash();
 // "О программе": a new credits window whose text scrolls.
 TForm5* ShowCredits();
 // The credits window shown last, or none when it is gone.
 TForm5* Form5();
-// Destroys the credits window shown last, if it is still there.
-void DestroyCredits();
+// Destroys the splash, if it is still there; an about box stays.
+void DestroySplash();
