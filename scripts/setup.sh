@@ -5,8 +5,10 @@
 #   ksalta_build DIR [CMAKE ARGS...]   configures and builds into DIR (Release)
 
 KSALTA_PACKAGES=(g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqscintilla2-qt6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqscintilla2-qt6-dev qt6-translations-l10n
   libgtest-dev fonts-dejavu-core)
+# What ./test needs on top: the checker of the desktop entry.
+KSALTA_TEST_PACKAGES=(desktop-file-utils)
 
 ksalta_install() {
   local missing=() pkg

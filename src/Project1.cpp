@@ -1,21 +1,20 @@
 // The program's main routine: the splash, the application, the frame, the message loop.
 #include "platform/GuardedApplication.h"
 #include "platform/Prompter.h"
+#include "platform/QtTranslations.h"
 #include "state/FrameSession.h"
 #include "state/Unit5.h"
 #include "workspace/Unit1.h"
 
 #include <QAbstractEventDispatcher>
-#include <QTimer>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
     GuardedApplication app(argc, argv);
-    // The name of the configuration folder that holds last.xml; the user sees the display name.
-    QApplication::setApplicationName(QStringLiteral("ksalta-ide"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ксалта IDE"));
+    // Qt's own buttons and dialogs speak Russian like the rest; without the files, English.
+    InstallQtTranslations(app);
 
     ShowSplash();
 

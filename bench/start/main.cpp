@@ -3,6 +3,7 @@
 // size and 20 editor windows. Against it, in the same run, a process that shows a bare Qt
 // window and ends at its first idle. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE".
 #include "platform/Ansi.h"
+#include "state/FrameSession.h"
 #include "state/StateFile.h"
 
 #include <QAbstractEventDispatcher>
@@ -133,8 +134,11 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    // The IDE finds its state where it always does, in a configuration folder of our own here.
     const QString config = dir.filePath(QStringLiteral("config"));
-    const QString statePath = QDir(config).filePath(QStringLiteral("ksalta-ide/last.xml"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QCoreApplication::setApplicationName(QStringLiteral("Ксалта IDE"));
+    const QString statePath = StateFilePath();
     QDir().mkpath(QFileInfo(statePath).absolutePath());
     {
         QFile file(statePath);

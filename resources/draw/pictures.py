@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws every picture of the IDE into resources/: the tree and command pictures at 16x16 and
-32x32 (@2x), and the background tile of the child-window area.
+32x32 (@2x), the background tile of the child-window area, and the program's icon for the
+desktop (desktop/: PNG at 48, 128 and 256 pixels, and SVG).
 
 Each picture is drawn on a 16-unit grid; borders are one device pixel wide at either size
 (canvas.hair), so the 32x32 versions are redrawn finer rather than merely enlarged.
@@ -12,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
-from raster import Canvas, arc_points, bezier, circle, inset_shape, poly, rect, rrect, stroke, write_png
+from raster import Canvas, SvgCanvas, arc_points, bezier, circle, inset_shape, poly, rect, rrect, stroke, write_png, write_svg
 
 # One palette for all pictures.
 INK = "#34425a"
@@ -357,6 +358,73 @@ def tile(c):
                 (nib[0] + ux * 6 - nx * 1.6, nib[1] + uy * 6 - ny * 1.6)), TILE_SHAFT)
 
 
+# ---- the program's icon ---------------------------------------------------------------------
+
+ICON = [48, 128, 256]  # pixel sizes of the PNGs; the SVG is drawn on the same 48-unit grid
+ICON_COVER = "#8e2a1c"
+ICON_COVER_EDGE = "#5e1a10"
+ICON_VANE = "#fff1c2"
+
+
+def icon(c):
+    """An open book on a blue tile, a "К" on its left page and text on its right, with a gold
+    quill rising from the right page over the tile's upper right corner."""
+    edge = max(c.hair, 0.7)  # outlines: a pixel at 48, a little more than that when larger
+    tile_shape = rrect(3, 3, 45, 45, 9)
+    c.fill(tile_shape, BLUE_DARK)
+    c.fill(inset_shape(tile_shape, edge), BLUE)
+    c.fill(rrect(3 + edge, 3 + edge, 45 - edge, 24, 8), PAPER, 0.10)
+
+    def page(mirror):
+        fx = (lambda x: 48 - x) if mirror else (lambda x: x)
+        top = [(fx(x), y) for x, y in bezier((7.5, 15.5), (12.5, 13.0), (19.5, 13.5), (24, 17.5), 24)]
+        bottom = [(fx(x), y) for x, y in bezier((7.5, 35.5), (12.5, 33.0), (19.5, 33.5), (24, 37.5), 24)]
+        return top, bottom
+
+    for mirror in (False, True):
+        top, bottom = page(mirror)
+        out = 1.6 if mirror else -1.6
+        cover = poly(*([(top[0][0] + out, top[0][1] + 1.5)] + [(x, y + 2.6) for x, y in bottom[::-1]]
+                       + [(bottom[0][0] + out, bottom[0][1] + 2.6)]))
+        c.outlined(cover, ICON_COVER_EDGE, ICON_COVER, edge)
+    for mirror in (False, True):
+        top, bottom = page(mirror)
+        c.outlined(poly(*(top + bottom[::-1])), INK, PAPER, edge)
+        if mirror:
+            for k in range(2, 9):
+                f = k / 10
+                line = [(tx * (1 - f) + bx * f, ty * (1 - f) + by * f)
+                        for (tx, ty), (bx, by) in list(zip(top, bottom))[3:22:6]]
+                c.fill(stroke(line, 1.0), TEXT_LINE)
+    c.fill(stroke([(24, 17.5), (24, 37.5)], edge, cap="butt"), INK)
+
+    # the monogram
+    c.fill(stroke([(12.5, 19.5), (12.5, 31.5)], 2.2, cap="butt"), RED_DARK)
+    c.fill(stroke([(13.4, 25.6), (19.0, 19.6)], 2.0, cap="butt"), RED_DARK)
+    c.fill(stroke([(14.6, 24.8), (19.6, 31.6)], 2.0, cap="butt"), RED_DARK)
+
+    # the quill: a bare shaft by the nib, then a vane wider on its left side
+    nib, end = (29.0, 34.0), (42.5, 6.0)
+    ax, ay = end[0] - nib[0], end[1] - nib[1]
+    length = math.hypot(ax, ay)
+    ux, uy = ax / length, ay / length
+    nx, ny = uy, -ux
+
+    def at(u, side):
+        s = max(0.0, (u - 0.25) / 0.75)
+        width = (4.6 if side < 0 else 3.0) * math.sin(math.pi * min(1.0, s ** 0.8)) ** 0.9
+        return (nib[0] + ax * u + nx * width * side, nib[1] + ay * u + ny * width * side)
+
+    steps = [0.25 + 0.75 * i / 40 for i in range(41)]
+    vane = poly(*([at(u, 1) for u in steps] + [at(u, -1) for u in reversed(steps)]))
+    c.outlined(vane, GOLD_DARK, ICON_VANE, edge)
+    for u in (0.45, 0.6, 0.75):
+        c.fill(stroke([at(u, 0), at(u - 0.08, -1.0)], 0.6), GOLD, 0.8)
+    c.fill(stroke([nib, at(0.97, 0)], 1.1), GOLD_DARK)
+    c.fill(poly(nib, (nib[0] + ux * 3.5 + nx * 1.0, nib[1] + uy * 3.5 + ny * 1.0),
+                (nib[0] + ux * 3.5 - nx * 1.0, nib[1] + uy * 3.5 - ny * 1.0)), INK)
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     for (folder, name), draw in DRAW.items():
@@ -370,6 +438,15 @@ def main():
     c = Canvas(156, 156, unit=1.0, background="#ffffff")
     tile(c)
     write_png(os.path.join(root, "tile.png"), c, opaque=True)
+    desktop = os.path.join(root, "desktop")
+    for size in ICON:
+        c = Canvas(size, size, unit=size / 48)
+        icon(c)
+        write_png(os.path.join(desktop, f"ksalta-ide-{size}.png"), c)
+    # drawn as for the largest picture, so that its outlines are as fine
+    c = SvgCanvas(48, 48, unit=ICON[-1] / 48)
+    icon(c)
+    write_svg(os.path.join(desktop, "ksalta-ide.svg"), c)
 
 
 if __name__ == "__main__":

@@ -237,6 +237,37 @@ def _byte(v):
     return max(0, min(255, int(round(v * 255))))
 
 
+class SvgCanvas:
+    """Records the same fills as vector paths; `unit` only sets how fine a hairline is."""
+
+    def __init__(self, w, h, unit=1.0):
+        self.w, self.h, self.unit = w, h, unit
+        self.paths = []
+
+    @property
+    def hair(self):
+        return 1.0 / self.unit
+
+    def fill(self, shape, hex_colour, alpha=1.0):
+        d = " ".join("M" + " L".join(f"{x:.2f},{y:.2f}" for x, y in p) + " Z" for p in shape if p)
+        opacity = "" if alpha >= 1.0 else f' fill-opacity="{alpha:g}"'
+        self.paths.append(f'<path fill="{hex_colour}"{opacity} d="{d}"/>')
+
+    def outlined(self, shape, line, body, width=None):
+        self.fill(shape, line)
+        self.fill(inset_shape(shape, self.hair if width is None else width), body)
+
+
+def write_svg(path, canvas):
+    """Nonzero winding, as the rasteriser fills: the polygons of one shape form their union."""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{canvas.w}" height="{canvas.h}" '
+                f'viewBox="0 0 {canvas.w} {canvas.h}" fill-rule="nonzero">\n')
+        for p in canvas.paths:
+            f.write(p + "\n")
+        f.write("</svg>\n")
+
+
 # ---- PNG -----------------------------------------------------------------------------------
 
 def _chunk(kind, data):

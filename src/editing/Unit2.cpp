@@ -1,5 +1,7 @@
 #include "editing/Unit2.h"
 
+#include "editing/IFindReplace.h"
+
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -57,6 +59,8 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     connect(SynEdit1, &TSynEdit::Change, this, Guard(this, &TForm2::SynEdit1Change));
     connect(SynEdit1, &TSynEdit::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
+    connect(RzEdit1, &QLineEdit::textChanged, this, Guard(this, &TForm2::RzEdit1Change));
+    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { RzEdit1KeyDown(Qt::Key_Return); }); });
 }
 
 void TForm2::FormActivate()
@@ -76,6 +80,17 @@ void TForm2::SynEdit1KeyUp(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     // The outline refresh hangs here once the outline exists.
+}
+
+void TForm2::RzEdit1Change()
+{
+    frame_.findReplace().SearchBarChange(*RzEdit1);
+}
+
+void TForm2::RzEdit1KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        frame_.findReplace().SearchBarEnter(*RzEdit1);
 }
 
 bool TForm2::FormClose()

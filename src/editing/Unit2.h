@@ -25,6 +25,10 @@ public:
     void SynEdit1Change();
     // A key released in the editor; Enter refreshes the outline.
     void SynEdit1KeyUp(int key);
+    // The search bar's text changed: it is searched for in the editor.
+    void RzEdit1Change();
+    // A key pressed in the search bar; Enter finds the next match.
+    void RzEdit1KeyDown(int key);
 
     // The module name shown in the caption.
     QString Caption() const { return windowTitle(); }

@@ -10,6 +10,7 @@ static void RegisterResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(resources);
+        Q_INIT_RESOURCE(program);
         return true;
     }();
     (void)registered;
@@ -54,4 +55,13 @@ QIcon TreePicture(int index)
 QIcon CommandPicture(int index)
 {
     return Picture("commands", kCommands, index);
+}
+
+QIcon ProgramIcon()
+{
+    RegisterResources();
+    QIcon icon;
+    for (const int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/desktop/ksalta-ide-%1.png").arg(size), QSize(size, size));
+    return icon;
 }

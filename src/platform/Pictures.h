@@ -12,3 +12,5 @@ QPixmap BackgroundTile();
 QIcon TreePicture(int index);
 // Command picture by index: 0 new, 1 open, 2 run, 3 save, 4 save as, 5 structure, 6 properties, 7 find, 8 find next, 9 replace.
 QIcon CommandPicture(int index);
+// The program's own icon (the frame's window and the desktop entry), at 48, 128 and 256 pixels.
+QIcon ProgramIcon();

@@ -4,9 +4,13 @@
 
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -175,4 +179,25 @@ void TRzTreeView::contextMenuEvent(QContextMenuEvent* event)
     Q_EMIT NodeContextMenu(node);
     if (popup_)
         popup_->popup(event->globalPos());
+}
+
+bool TRzTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect cell = visualRect(index);
+    bool cut = false;
+    if (index.isValid()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int wanted = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        cut = cell.left() + wanted > std::min(cell.right() + 1, viewport()->width());
+    }
+    if (cut)
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
 }

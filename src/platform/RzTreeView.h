@@ -56,6 +56,8 @@ Q_SIGNALS:
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A node whose text the tree's width cuts shows it in full as a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void SortSiblings(QTreeWidgetItem* node);

@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
 
@@ -12,6 +15,7 @@ namespace {
 
 constexpr int kGutterMargin = 0;
 constexpr int kGutterPadding = 8; // pixels around the widest number
+constexpr int kTextGap = 4;       // pixels between the gutter and the text
 constexpr int kTabWidth = 8;
 constexpr int kTextPixels = 13;
 constexpr int kGutterPixels = 11;
@@ -100,6 +104,7 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent)
     setMarginLineNumbers(kGutterMargin, false);
     setMarginType(kGutterMargin, TextMarginRightJustified);
     setMarginsFont(GutterFont());
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, static_cast<long>(kTextGap));
 
     connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
                       &QsciScintillaBase::SCN_MODIFIED),
@@ -252,6 +257,106 @@ void TSynEdit::SetSelText(const QString& text)
         const auto done = qScopeGuard([this] { quietChanges_ = nullptr; });
         SendScintilla(SCI_BEGINUNDOACTION);
         SendScintilla(SCI_REPLACESEL, bytes.constData());
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    if (changes > 0)
+        Q_EMIT Change();
+}
+
+// ---- search ----
+//
+// UTF-8 keeps every character's bytes together, so a byte match of the text's bytes is a match
+// of its characters; only the ends are turned into positions.
+
+long TSynEdit::ExactBytePos(int pos) const
+{
+    EnsureCharacterIndex();
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long units = DesignPos(length) - 1; // of the document, without Text()'s last CR LF
+    const long unit = std::max(pos, 1) - 1;
+    if (unit >= units)
+        return length + (unit - units);
+    const long line =
+        SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(unit), SC_LINECHARACTERINDEX_UTF16);
+    const auto l = static_cast<unsigned long>(line);
+    const long lineUnit = SendScintilla(SCI_INDEXPOSITIONFROMLINE, l, SC_LINECHARACTERINDEX_UTF16);
+    const bool last = line + 1 >= SendScintilla(SCI_GETLINECOUNT);
+    const long nextUnit = last ? units : SendScintilla(SCI_INDEXPOSITIONFROMLINE, l + 1, SC_LINECHARACTERINDEX_UTF16);
+    const long textEnd = SendScintilla(SCI_GETLINEENDPOSITION, l);
+    const long lineEndBytes = last ? 0 : SendScintilla(SCI_POSITIONFROMLINE, l + 1) - textEnd;
+    const long textUnits = nextUnit - lineUnit - lineEndBytes;
+    const long column = unit - lineUnit;
+    return column <= textUnits ? BytePosInLine(static_cast<int>(line), static_cast<int>(column))
+                               : textEnd + (column - textUnits);
+}
+
+int TSynEdit::Find(QStringView text, int from) const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (text.isEmpty() || length == 0)
+        return 0;
+    const QByteArray pattern = text.toUtf8();
+    const long start = ExactBytePos(from);
+    const auto* document = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    long at = -1;
+    if (start < length) {
+        const qsizetype found = QByteArrayView(document + start, length - start).indexOf(pattern);
+        if (found >= 0)
+            at = start + found;
+    }
+    if (at < 0) {
+        // Text() ends with a CR LF the document does not hold: a match may reach into it.
+        const long tailFrom = std::clamp(length - long(pattern.size()) + 1, 0L, length);
+        const long searchFrom = std::max(start, tailFrom);
+        const QByteArray tail = QByteArray(document + tailFrom, length - tailFrom) + "\r\n";
+        const qsizetype found = tail.indexOf(pattern, searchFrom - tailFrom);
+        if (found < 0)
+            return 0;
+        at = tailFrom + found;
+    }
+    return at < length ? DesignPos(at) : static_cast<int>(DesignPos(length) + (at - length));
+}
+
+void TSynEdit::ReplaceRuns(const QList<std::pair<int, int>>& runs, const QString& text)
+{
+    if (runs.isEmpty())
+        return;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const QByteArray with = WithCrLf(text).toUtf8();
+    const auto* document = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+
+    // One walk over the bytes from the first run on turns every position into its byte; a
+    // character of four bytes counts 2, as in positions.
+    long byte = std::min(ExactBytePos(runs.first().first), length);
+    long unit = runs.first().first;
+    const auto walkTo = [&](int pos) {
+        while (unit < pos && byte < length) {
+            const auto c = static_cast<unsigned char>(document[byte]);
+            byte += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            unit += c >= 0xF0 ? 2 : 1;
+        }
+        return std::min(byte, length);
+    };
+    const long from = byte;
+    QByteArray span;
+    span.reserve(walkTo(runs.last().second) - from + runs.size() * with.size());
+    byte = from;
+    unit = runs.first().first;
+    long done = from;
+    for (const auto& [start, end] : runs) {
+        const long at = walkTo(start);
+        span.append(document + done, at - done).append(with);
+        done = walkTo(end);
+    }
+
+    // One write of the whole span: one undo step, one Change.
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), done);
+    int changes = 0;
+    {
+        quietChanges_ = &changes;
+        const auto quiet = qScopeGuard([this] { quietChanges_ = nullptr; });
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_REPLACESEL, span.constData());
         SendScintilla(SCI_ENDUNDOACTION);
     }
     if (changes > 0)
@@ -496,4 +601,21 @@ void TSynEdit::RefreshGutter()
     gutterDirty_ = false;
     gutterFirst_ = static_cast<int>(first);
     gutterLast_ = static_cast<int>(last);
+}
+
+// ---- context menu ----
+
+void TSynEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // QScintilla ships no Russian texts; its commands are a line edit's, whose Russian texts
+    // come with Qt's own (English again when those are missing).
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            action->setText(QCoreApplication::translate("QLineEdit", action->text().toUtf8().constData()));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QStringList>
+#include <utility>
 
 // The source editor control of an editor window: a QScintilla editor in UTF-8 mode whose text
 // is stored with CR LF line ends, with a gutter that numbers lines from 0.
@@ -64,6 +65,14 @@ public:
     // line breaks in the text become CR LF.
     void SetSelText(const QString& text);
 
+    // The position of the first occurrence of `text` in Text() at or after position `from`, or
+    // 0; exact comparison. Searches the document itself, so no copy of a long text is made.
+    int Find(QStringView text, int from) const;
+    // Replaces every run [start, end) of positions (sorted, disjoint) with the text, as one
+    // undoable edit with one Change; the caret ends after the last. Line breaks in the text
+    // become CR LF; a run reaching into Text()'s last CR LF stops at the document's end.
+    void ReplaceRuns(const QList<std::pair<int, int>>& runs, const QString& text);
+
     // The text font (the system's fixed font, 13 pixels) and the gutter font (11 pixels), for a
     // highlighter to style with: a lexer brings its own fonts.
     QFont TextFont() const;
@@ -87,6 +96,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The editing commands' menu, in Russian like the rest of the program.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The input method sees the caret's line: QScintilla's own answer costs a scan of the
     // text before the caret on every key press.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -102,6 +113,9 @@ private:
     // The byte position of a UTF-16 column (0-based) in a line, clamped to the line's text.
     long BytePosInLine(int line, int column) const;
     QByteArray Bytes(long from, long to) const;
+    // The byte of a position, exact inside a line end; past the document, bytes of Text()'s
+    // last CR LF and beyond count on from its end.
+    long ExactBytePos(int pos) const;
     void EnsureCharacterIndex() const;
 
     void OnModified(int position, int type, const char* text, int length, int linesAdded,

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class IFindReplace;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -30,6 +31,8 @@ public:
     virtual NameLists& names() = 0;
     // The project tree, one branch per open project.
     virtual TRzTreeView& ProjectTree() = 0;
+    // The find and replace dialogs and the search position that every editor shares.
+    virtual IFindReplace& findReplace() = 0;
 
     // The child windows, most recently active first: every routine that walks them uses this.
     virtual QList<QMdiSubWindow*> ChildWindows() const = 0;

@@ -7,6 +7,7 @@
 #include "platform/RzTreeView.h"
 #include "workspace/NewProject.h"
 #include "workspace/ProjectEntry.h"
+#include "workspace/ProjectFiles.h"
 #include "workspace/Unit3.h"
 
 #include <QDate>
@@ -34,14 +35,17 @@ void TForm1::N10Click()
 
 void TForm1::N2Click()
 {
+    OpenProjectCommand(*this);
 }
 
 void TForm1::N3Click()
 {
+    SaveProjectCommand(*this, false);
 }
 
 void TForm1::N13Click()
 {
+    SaveProjectCommand(*this, true);
 }
 
 void TForm1::N14Click()
@@ -59,4 +63,5 @@ void TForm1::N14Click()
 
 void TForm1::N15Click()
 {
+    CloseProjectCommand(*this);
 }

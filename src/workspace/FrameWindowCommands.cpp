@@ -2,11 +2,47 @@
 #include "workspace/Unit1.h"
 
 #include "editing/Unit4.h"
+#include "platform/ChildWindow.h"
 #include "state/WindowArrangement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+namespace {
+
+// The windows' entries in the list: a caption that two windows share (the same module name in
+// two projects) also names the window's project by its title, and by its folder as well when
+// the titles are the same too (two new projects of one day).
+QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Workspace& ws)
+{
+    QStringList captions, titles, folders;
+    for (const QMdiSubWindow* window : windows) {
+        captions << window->windowTitle();
+        const int owner = ws.ProjectIndex(TagOf(window));
+        titles << (owner >= 0 ? ws.projects[owner].title : QString());
+        folders << (owner >= 0 ? ws.projects[owner].dir : QString());
+    }
+    QStringList entries;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        bool sharedCaption = false, sharedTitle = false;
+        for (qsizetype j = 0; j < windows.size(); ++j) {
+            if (j == i || captions[j] != captions[i])
+                continue;
+            sharedCaption = true;
+            sharedTitle = sharedTitle || titles[j] == titles[i];
+        }
+        if (!sharedCaption || titles[i].isEmpty())
+            entries << captions[i];
+        else if (!sharedTitle || folders[i].isEmpty())
+            entries << QStringLiteral("%1 (%2)").arg(captions[i], titles[i]);
+        else
+            entries << QStringLiteral("%1 (%2, %3)").arg(captions[i], titles[i], folders[i]);
+    }
+    return entries;
+}
+
+} // namespace
 
 void TForm1::N24Click()
 {
@@ -61,9 +97,10 @@ void TForm1::FillWindowList()
     if (windows.isEmpty())
         return;
     windowListActions_ << N25->addSeparator();
+    const QStringList entries = WindowListEntries(windows, workspace_);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QString caption = window->windowTitle();
+        QString caption = entries[i];
         caption.replace(u'&', QStringLiteral("&&"));
         QAction* action = N25->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
         action->setCheckable(true);

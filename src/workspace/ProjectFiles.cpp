@@ -1,13 +1,357 @@
 #include "workspace/ProjectFiles.h"
 
-bool LoadProject(IFrame&, const QString&, bool, QString* error)
+#include "editing/EditorWindows.h"
+#include "editing/Outline.h"
+#include "editing/Unit2.h"
+#include "platform/FileWrite.h"
+#include "platform/Prompter.h"
+#include "platform/RzTreeView.h"
+#include "platform/SynEdit.h"
+#include "state/WindowArrangement.h"
+#include "workspace/Frame.h"
+#include "workspace/ProjectEntry.h"
+#include "workspace/ProjectFile.h"
+#include "workspace/ProjectFolder.h"
+#include "workspace/Workspace.h"
+#include "xml/XXmlDom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString Quoted(const QString& text)
 {
-    if (error)
-        *error = QStringLiteral("Проекты пока не открываются.");
-    return false;
+    return u'"' + text + u'"';
 }
 
-bool SaveProjectAs(IFrame&, const QString&)
+// The full path of a project file in the platform's form, and the folder that holds it.
+QString FullPath(const QString& path)
 {
-    return false;
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString FolderOf(const QString& fullPath)
+{
+    return WithTrailingSeparator(QFileInfo(fullPath).absolutePath());
+}
+
+// The lines of a text file in Windows-1251 with any line ends, or the reason it cannot be read.
+std::optional<QStringList> ReadLines(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
+        return std::nullopt;
+    }
+    return TextFileLines(bytes);
+}
+
+// A project file read with all its texts, before anything enters the workspace.
+struct ReadProject {
+    ProjectFileContent content;
+    std::vector<QStringList> texts; // one per main or module entry, in order
+    QStringList passedOver;         // entries refused, each with its reason
+};
+
+std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& folder, QString* error)
+{
+    ReadProject read;
+    try {
+        TXmlDDocument document;
+        const QByteArray utf8 = path.toUtf8();
+        document.LoadFromFile(std::string(utf8.constData(), std::size_t(utf8.size())));
+        const TXmlDElement* root = document.DocumentElement();
+        if (!root) {
+            *error = QStringLiteral("в файле нет ни одного элемента");
+            return std::nullopt;
+        }
+        read.content = ReadProjectElement(*root);
+    } catch (const Exception& e) {
+        *error = QString::fromUtf8(e.what());
+        if (e.HasPosition())
+            *error += QStringLiteral(" (строка %1)").arg(e.Line());
+        return std::nullopt;
+    }
+    std::vector<ProjectFileEntry> kept;
+    for (ProjectFileEntry& entry : read.content.files) {
+        if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
+            read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
+            continue;
+        }
+        if (entry.flag != FileFlag::Media) {
+            std::optional<QStringList> lines = ReadLines(FileSystemPath(folder, entry.name), error);
+            if (!lines)
+                return std::nullopt;
+            read.texts.push_back(std::move(*lines));
+        }
+        kept.push_back(std::move(entry));
+    }
+    read.content.files = std::move(kept);
+    return read;
+}
+
+// Writes the current project and its texts; on a failure tells the user which file and why.
+bool SaveProject(IFrame& frame, const QString& path)
+{
+    Workspace& ws = frame.workspace();
+    const project* current = ws.Current();
+    if (!current)
+        return false;
+    const int number = current->number;
+    const QString projectFile = FullPath(path);
+    const QString folder = FolderOf(projectFile);
+
+    // The editors' texts go to the workspace first; their marks clear only once all is written.
+    QList<QPointer<TForm2>> editors;
+    for (QMdiSubWindow* window : frame.ChildWindows()) {
+        auto* editor = qobject_cast<TForm2*>(window);
+        if (!editor || editor->Tag != number)
+            continue;
+        // An editor of a removed module holds a text no file takes: it keeps its mark.
+        const int text = ws.TextIndex(editor->Caption(), number);
+        if (text < 0)
+            continue;
+        ws.texts[std::size_t(text)].lines = editor->SynEdit1->GetLines();
+        editors << editor;
+    }
+
+    // Every file's bytes first, so that characters Windows-1251 lacks are asked about before
+    // anything is written.
+    struct Pending {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Pending> pending;
+    QStringList outside;
+    const project& p = *current;
+    if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
+        outside << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
+    auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
+        frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Проект %1 не сохранён: не удалось записать файл %2: %3.")
+                                                       .arg(Quoted(title), Quoted(file), reason));
+        return false;
+    };
+    ProjectFileContent content{p.title, p.author, p.created, {}};
+    const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
+        {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
+    for (const auto& [section, flag] : sections) {
+        for (int i = 0; i < section->childCount(); ++i) {
+            const QString name = section->child(i)->text(0);
+            content.files.push_back({flag, name});
+            if (!FitsAnsi(name))
+                outside << QStringLiteral("имя %1").arg(Quoted(name));
+            if (flag == FileFlag::Media)
+                continue;
+            const QString file = FileSystemPath(folder, name);
+            if (const QString problem = NameProblem(name); !problem.isEmpty())
+                return fail(file, problem);
+            const int text = ws.TextIndex(name, number);
+            if (text < 0)
+                continue;
+            int line = 0;
+            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line)});
+            if (line)
+                outside << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
+        }
+    }
+    if (!outside.isEmpty()) {
+        const QString question =
+            QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
+                           "\"?\". Они есть здесь: %1. Сохранить всё равно?")
+                .arg(outside.join(QStringLiteral("; ")));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return false;
+    }
+
+    QSet<QString> folders; // made or found already in this save
+    for (const Pending& file : pending) {
+        const QString subfolder = QFileInfo(file.path).absolutePath();
+        if (!folders.contains(subfolder)) {
+            if (!QDir().mkpath(subfolder))
+                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(subfolder)));
+            folders.insert(subfolder);
+        }
+        QString reason;
+        if (!FileHolds(file.path, file.bytes) && !WriteFileWhole(file.path, file.bytes, &reason))
+            return fail(file.path, reason);
+    }
+    const QByteArray listing = ProjectFileBytes(content);
+    QString reason;
+    if (!FileHolds(projectFile, listing) && !WriteFileWhole(projectFile, listing, &reason))
+        return fail(projectFile, reason);
+
+    const int index = ws.ProjectIndex(number);
+    if (index < 0)
+        return false;
+    project& saved = ws.projects[std::size_t(index)];
+    saved.filename = projectFile;
+    saved.modified = false;
+    for (const QPointer<TForm2>& editor : editors)
+        if (editor)
+            editor->modified = false;
+    return true;
+}
+
+} // namespace
+
+int& OpenDialogFilter()
+{
+    static int filter = 0;
+    return filter;
+}
+
+bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error)
+{
+    const QString projectFile = FullPath(path);
+    const QString folder = FolderOf(projectFile);
+    QString reason;
+    std::optional<ReadProject> read = ReadProjectFiles(projectFile, folder, &reason);
+    if (!read) {
+        if (error)
+            *error = QStringLiteral("Проект %1 не открыт: %2.").arg(Quoted(projectFile), reason);
+        return false;
+    }
+
+    Workspace& ws = frame.workspace();
+    TRzTreeView& tree = frame.ProjectTree();
+    project record;
+    record.title = read->content.title;
+    record.author = read->content.author;
+    record.created = read->content.created;
+    record.filename = projectFile;
+    record.dir = folder;
+    const int number = EnterWorkspace(ws, tree, std::move(record));
+    const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
+
+    QString mainName;
+    std::size_t nextText = 0;
+    for (const ProjectFileEntry& entry : read->content.files) {
+        switch (entry.flag) {
+        case FileFlag::Main:
+        case FileFlag::Module: {
+            QStringList& lines = read->texts[nextText++];
+            AddFileNode(tree, entry.flag == FileFlag::Main ? p.mainNode : p.modulesNode, entry.name);
+            BuildOutline(frame.names(), lines);
+            ws.texts.push_back(memtext{std::move(lines), entry.name, number});
+            if (entry.flag == FileFlag::Main)
+                mainName = entry.name;
+            break;
+        }
+        case FileFlag::Media:
+            AddFileNode(tree, p.contentNode, entry.name);
+            break;
+        }
+    }
+
+    if (!read->passedOver.isEmpty())
+        frame.prompter().Warn(frame.FrameWidget(),
+                              QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
+                                  .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", "))));
+
+    if (openMain && !mainName.isEmpty()) {
+        OpenModule(frame, mainName);
+        if (TForm2* editor = FindEditor(frame, mainName, ws.currentProject, false))
+            editor->showMaximized();
+    }
+    return true;
+}
+
+bool SaveProjectAs(IFrame& frame, const QString& path)
+{
+    if (!path.isEmpty())
+        return SaveProject(frame, path);
+    const project* p = frame.workspace().Current();
+    if (!p)
+        return false;
+    std::optional<QString> chosen = frame.prompter().SaveFile(frame.FrameWidget(), kSaveFilter, p->dir);
+    if (!chosen)
+        return false;
+    // Only the file's own name counts: a dot in a folder's name is no extension.
+    if (!QFileInfo(*chosen).fileName().contains(u'.'))
+        *chosen += QStringLiteral(".xml");
+    return SaveProject(frame, *chosen);
+}
+
+void OpenProjectCommand(IFrame& frame)
+{
+    const std::optional<QString> chosen =
+        frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, OpenDialogFilter(), QString());
+    if (!chosen)
+        return;
+    QString error;
+    if (!LoadProject(frame, *chosen, true, &error)) {
+        frame.prompter().Warn(frame.FrameWidget(), error);
+        return;
+    }
+    if (const project* p = frame.workspace().Current())
+        p->rootNode->setExpanded(true);
+    frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(*chosen).fileName() + QStringLiteral("] открыт"));
+    frame.UpdateCommands();
+}
+
+bool SaveProjectCommand(IFrame& frame, bool askName)
+{
+    const project* p = frame.workspace().Current();
+    if (!p)
+        return false;
+    const bool written = SaveProjectAs(frame, askName ? QString() : p->filename);
+    if (written)
+        frame.ShowStatus(QStringLiteral("Сохранено"));
+    frame.UpdateCommands();
+    return written;
+}
+
+bool CloseProjectCommand(IFrame& frame)
+{
+    Workspace& ws = frame.workspace();
+    const project* current = ws.Current();
+    if (!current)
+        return false;
+    const int number = current->number;
+    if (!CloseProjectWindows(frame, number))
+        return false; // an editor's Cancel keeps its window, and so the project, open
+
+    int index = ws.ProjectIndex(number);
+    if (index < 0)
+        return false;
+    if (ws.projects[std::size_t(index)].modified) {
+        const QString question =
+            QStringLiteral("Сохранить проект \"%1\"?").arg(ws.projects[std::size_t(index)].title);
+        switch (frame.prompter().Confirm(frame.FrameWidget(), question)) {
+        case Answer::Yes:
+            ws.SetCurrentProject(number);
+            if (!SaveProjectAs(frame, ws.projects[std::size_t(index)].filename))
+                return false;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return false;
+        }
+        index = ws.ProjectIndex(number);
+        if (index < 0)
+            return false;
+    }
+
+    const QString title = ws.projects[std::size_t(index)].title;
+    frame.prompter().Inform(frame.FrameWidget(), QStringLiteral("Проект \"%1\" был закрыт.").arg(title));
+    frame.ProjectTree().DeleteNode(ws.projects[std::size_t(index)].rootNode);
+    std::erase_if(ws.texts, [number](const memtext& t) { return t.projectNumber == number; });
+    ws.RemoveProjectRecord(number);
+    ws.currentProject = 0;
+    if (!ws.projects.empty())
+        ws.SetCurrentProject(ws.projects.front().number);
+    frame.UpdateCommands();
+    return true;
 }

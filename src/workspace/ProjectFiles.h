@@ -4,12 +4,34 @@
 
 class IFrame;
 
+// The open dialog's filter and the save dialog's filter.
+inline const QString kOpenFilter = QStringLiteral("VORTEKA Проект|*.xml|Модуль|*.pua|Другие|*.*");
+inline const QString kSaveFilter = QStringLiteral("KATEROV Проект|*.xml");
+
+// The filter pair the open dialog showed last: one dialog serves projects, modules and content,
+// and keeps the choice for its next use.
+int& OpenDialogFilter();
+
 // Reads the project file at `path` into the workspace as a new current project, its main
 // files and modules into texts and their names into the completion lists; with `openMain`
 // the main file opens maximised. False, with the reason in `error` and the workspace as it
-// was, when the file cannot be read or is no project file.
+// was, when the project file or one of its texts cannot be read or it is no project file.
+// Entries whose names would lead out of the project's folder are passed over, and the user
+// is told which.
 bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr);
 
 // Saves the current project to `path`, or to a name asked for when `path` is empty. True when
-// the project file was written; a failed write has told the user and keeps every mark set.
+// the project file was written; a failed write has told the user which file failed and why,
+// and every modified mark is still set.
 bool SaveProjectAs(IFrame& frame, const QString& path);
+
+// "Открыть": asks for a project file and opens it with its main file, or tells why it cannot.
+void OpenProjectCommand(IFrame& frame);
+
+// "Сохранить" (under the project's file, asking for one only when it has none) and, with
+// `askName`, "Сохранить как"; "Сохранено" shows when the project file was written.
+bool SaveProjectCommand(IFrame& frame, bool askName);
+
+// "Закрыть": closes the current project's windows, offers a modified project for saving and
+// takes the project out of the workspace. False when an answer kept it open.
+bool CloseProjectCommand(IFrame& frame);

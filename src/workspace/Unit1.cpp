@@ -1,5 +1,6 @@
 #include "workspace/Unit1.h"
 
+#include "editing/FindReplaceCommands.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/ProgramStarter.h"
@@ -49,7 +50,7 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
       starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(statePath))
 {
     setWindowTitle(QStringLiteral("Ксалта IDE"));
-    setWindowIcon(TreePicture(picProject));
+    setWindowIcon(ProgramIcon());
     QFont frameFont = QApplication::font();
     frameFont.setPixelSize(11);
     // The program's font: top-level windows (dialogs, menus' popups) take it too, not only
@@ -92,6 +93,7 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
     RzTreeView1->SetPopupMenu(PopupMenu1);
 
     Form3 = new TForm3(*this);
+    findReplace_ = std::make_unique<FindReplaceCommands>(*this);
 
     WireCommands();
 
@@ -108,6 +110,11 @@ TForm1::TForm1(std::unique_ptr<Prompter> prompter, QString statePath, std::uniqu
 TForm1::~TForm1()
 {
     SetErrorReporter({});
+}
+
+IFindReplace& TForm1::findReplace()
+{
+    return *findReplace_;
 }
 
 void TForm1::CreateMenu()
@@ -267,7 +274,15 @@ void TForm1::AddChildWindow(QMdiSubWindow* window)
     MDIClient->addSubWindow(window);
     // Queued: while the window is being destroyed the area still lists it.
     connect(window, &QObject::destroyed, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { UpdateCommands(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            RunGuarded([this] {
+                UpdateCommands();
+                // The window that comes to the front takes the keys where its focus proxy says
+                // (an editor's text), not where the area's activation left them.
+                if (QMdiSubWindow* front = ActiveChildWindow())
+                    front->setFocus(Qt::OtherFocusReason);
+            });
+        }, Qt::QueuedConnection);
     });
 }
 

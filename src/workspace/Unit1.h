@@ -16,6 +16,7 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidgetItem;
+class FindReplaceCommands;
 class TForm3;
 
 // The frame window: menu, toolbar, project tree, status line and the child-window area. It
@@ -38,6 +39,7 @@ public:
     ProgramStarter& starter() override { return *starter_; }
     NameLists& names() override { return names_; }
     TRzTreeView& ProjectTree() override { return *RzTreeView1; }
+    IFindReplace& findReplace() override;
     QList<QMdiSubWindow*> ChildWindows() const override;
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
@@ -47,6 +49,8 @@ public:
     void ShowStatus(const QString& text) override;
 
     const Workspace& workspace() const { return workspace_; }
+    // The find and replace dialogs, the search position and the commands behind them.
+    FindReplaceCommands& FindAndReplace() { return *findReplace_; }
     const QString& statePath() const { return statePath_; }
     // The status text shown now.
     QString StatusText() const;
@@ -161,4 +165,6 @@ private:
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;
+    // Last, so that it goes first: its dialogs stand over the frame.
+    std::unique_ptr<FindReplaceCommands> findReplace_;
 };

@@ -1,7 +1,10 @@
-// The tree control: display-order indexes, the explicit sort by text, bold nodes, events.
+// The tree control: display-order indexes, the explicit sort by text, bold nodes, events,
+// tooltips.
 #include "platform/RzTreeView.h"
 
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QtTest>
 
 class TstRzTreeView : public QObject {
@@ -135,6 +138,42 @@ private Q_SLOTS:
         QVERIFY(!clicked.isEmpty() && clicked.first() == a);
         QCOMPARE(doubled, QList<QTreeWidgetItem*>{a});
         QCOMPARE(tree.currentItem(), a);
+    }
+
+    void aTextCutByTheWidthShowsInFullAsATooltip()
+    {
+        TRzTreeView tree;
+        tree.resize(120, 200);
+        const QString longTitle = QStringLiteral("Приключения в пещере горного короля, часть вторая");
+        QTreeWidgetItem* branch = tree.AddNode(QStringLiteral("Игра"), 4);
+        QTreeWidgetItem* shortChild = tree.AddChildNode(branch, QStringLiteral("а.pua"), 3);
+        QTreeWidgetItem* longChild = tree.AddChildNode(branch, longTitle, 3);
+        tree.expandAll();
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        const auto hover = [&tree](QTreeWidgetItem* node) {
+            const QPoint at = tree.visualItemRect(node).center();
+            QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(tree.viewport(), &help);
+        };
+        hover(shortChild);
+        QVERIFY(!QToolTip::isVisible());
+        hover(longChild);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), longTitle);
+        QToolTip::hideText();
+
+        // Wide enough, the same text needs no tooltip.
+        TRzTreeView wide;
+        wide.resize(800, 200);
+        QTreeWidgetItem* whole = wide.AddNode(longTitle, 4);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at = wide.visualItemRect(whole).center();
+        QHelpEvent help(QEvent::ToolTip, at, wide.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(wide.viewport(), &help);
+        QVERIFY(!QToolTip::isVisible());
     }
 };
 

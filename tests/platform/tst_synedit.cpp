@@ -331,6 +331,15 @@ private Q_SLOTS:
         QCOMPARE(edit.Line(1), u"line 0"_s);
     }
 
+    void textKeepsAGapFromTheGutter()
+    {
+        Shown shown({u"x"_s, u"y"_s});
+        TSynEdit& edit = shown.edit;
+        const long textLeft = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L);
+        QVERIFY2(textLeft >= edit.marginWidth(0) + 3,
+                 qPrintable(u"text at %1, gutter %2 wide"_s.arg(textLeft).arg(edit.marginWidth(0))));
+    }
+
     void keyUpReachesTheCallerWithEnter()
     {
         Shown shown({u"x"_s});

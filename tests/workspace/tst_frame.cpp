@@ -40,6 +40,7 @@ private Q_SLOTS:
     {
         Frame f;
         QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE"));
+        QCOMPARE(f->windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
         QVERIFY(f->width() >= 900 && f->height() >= 600);
         QCOMPARE(f->RzTreeView1->width(), 201);
         QCOMPARE(f->RzToolbar1->height(), 29);

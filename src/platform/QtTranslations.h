@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLibraryInfo>
+#include <QString>
+
+class QCoreApplication;
+
+// Installs Qt's own Russian texts (standard buttons, file and folder dialogs, text queries) from
+// `folder`, whatever the system's language. Returns whether they were found; without them the
+// program still runs, with Qt's English texts.
+bool InstallQtTranslations(QCoreApplication& app,
+                           const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));

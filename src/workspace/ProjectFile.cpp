@@ -1,0 +1,195 @@
+#include "workspace/ProjectFile.h"
+
+#include "platform/Ansi.h"
+#include "xml/XXmlDom.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// A value as it goes between quotes or between tags: Windows-1251 bytes, escaped.
+std::string Value(const QString& text)
+{
+    const QByteArray bytes = ToAnsi(text);
+    return EscapeXml(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+QString Text(const std::string& bytes)
+{
+    return FromAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// The Windows-1251 code of every UTF-16 unit, -1 where the code page has none: one look-up
+// per character when large texts are written.
+const std::array<std::int16_t, 0x10000>& AnsiCodes()
+{
+    static const auto codes = [] {
+        std::array<std::int16_t, 0x10000> table{};
+        for (std::size_t u = 0; u < table.size(); ++u)
+            table[u] = std::int16_t(ansiCode(QChar(char16_t(u))));
+        return table;
+    }();
+    return codes;
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+} // namespace
+
+QString FlagText(FileFlag flag)
+{
+    switch (flag) {
+    case FileFlag::Main:
+        return QStringLiteral("main");
+    case FileFlag::Module:
+        return QStringLiteral("module");
+    case FileFlag::Media:
+        return QStringLiteral("media");
+    }
+    return QString();
+}
+
+QByteArray ProjectFileBytes(const ProjectFileContent& content)
+{
+    std::string out;
+    out += "<project title=\"" + Value(content.title) + "\" author=\"" + Value(content.author) + "\" created=\""
+           + Value(content.created) + "\">\r\n";
+    for (const ProjectFileEntry& file : content.files)
+        out += "<file flag=\"" + FlagText(file.flag).toStdString() + "\">" + Value(file.name) + "</file>\r\n";
+    out += "</project>\r\n";
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+ProjectFileContent ReadProjectElement(const TXmlDElement& root)
+{
+    ProjectFileContent content;
+    content.title = Text(root.GetAttribute("title"));
+    content.author = Text(root.GetAttribute("author"));
+    content.created = Text(root.GetAttribute("created"));
+    const TXmlDNodeList& children = root.ChildNodes();
+    for (int i = 0; i < children.Count(); ++i) {
+        const TXmlDNode* child = children.Item(i);
+        if (child->NodeType() != ntElement || child->NodeName() != "file")
+            continue;
+        const std::string flag = static_cast<const TXmlDElement*>(child)->GetAttribute("flag");
+        ProjectFileEntry entry;
+        if (flag == "main")
+            entry.flag = FileFlag::Main;
+        else if (flag == "module")
+            entry.flag = FileFlag::Module;
+        else if (flag == "media")
+            entry.flag = FileFlag::Media;
+        else
+            continue;
+        entry.name = Text(child->GetText());
+        content.files.push_back(std::move(entry));
+    }
+    return content;
+}
+
+QString NameProblem(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("имя пустое");
+    if (IsSeparator(name[0]))
+        return QStringLiteral("путь от корня диска ведёт за пределы папки проекта");
+    if (name.size() >= 2 && name[1] == u':' && name[0].unicode() < 0x80 && name[0].isLetter())
+        return QStringLiteral("имя диска ведёт за пределы папки проекта");
+    int depth = 0;
+    QString last;
+    QString slashed = name;
+    slashed.replace(u'\\', u'/');
+    for (const QString& segment : slashed.split(u'/')) {
+        last = segment;
+        if (segment.isEmpty() || segment == u'.')
+            continue;
+        if (segment == QStringLiteral("..")) {
+            if (--depth < 0)
+                return QStringLiteral("\"..\" ведёт за пределы папки проекта");
+            continue;
+        }
+        ++depth;
+    }
+    if (last.isEmpty() || last == u'.' || last == QStringLiteral(".."))
+        return QStringLiteral("имя называет папку, а не файл");
+    return QString();
+}
+
+QString FileSystemPath(const QString& folder, const QString& name)
+{
+#ifdef Q_OS_WIN
+    return folder + name;
+#else
+    QString mapped = name;
+    mapped.replace(u'\\', u'/');
+    return folder + mapped;
+#endif
+}
+
+QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside)
+{
+    const auto& codes = AnsiCodes();
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    int outside = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const char16_t* in = reinterpret_cast<const char16_t*>(line.constData());
+        const qsizetype n = line.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            int code = codes[in[k]];
+            if (code < 0) {
+                code = '?';
+                if (outside == 0)
+                    outside = int(i + 1);
+                // A character outside the BMP is one character to the user: one '?' for the pair.
+                if (QChar::isHighSurrogate(in[k]) && k + 1 < n && QChar::isLowSurrogate(in[k + 1]))
+                    ++k;
+            }
+            *out++ = char(code);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.data());
+    if (firstLineOutside)
+        *firstLineOutside = outside;
+    return bytes;
+}
+
+QStringList TextFileLines(QByteArrayView bytes)
+{
+    // One pass from the bytes to the lines: no text of the whole file is made on the way.
+    QStringList lines;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* start = begin;
+    for (const char* at = begin; at < end; ++at) {
+        if (*at != '\r' && *at != '\n')
+            continue;
+        lines << FromAnsi(QByteArrayView(start, at - start));
+        if (*at == '\r' && at + 1 < end && at[1] == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < end)
+        lines << FromAnsi(QByteArrayView(start, end - start));
+    return lines;
+}
+
+bool FitsAnsi(const QString& text)
+{
+    const auto& codes = AnsiCodes();
+    for (const QChar c : text)
+        if (codes[c.unicode()] < 0)
+            return false;
+    return true;
+}

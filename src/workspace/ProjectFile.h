@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TXmlDElement;
+
+// The project file: its lines written from a project's values, and read back from a loaded
+// document. Names of files are relative to the project file's folder, with backslashes
+// between subfolders wherever the file was written.
+
+// The three kinds of file a project lists, with the flag each carries in the project file.
+enum class FileFlag { Main, Module, Media };
+
+// One file of a project: its kind and its name as the tree shows it.
+struct ProjectFileEntry {
+    FileFlag flag = FileFlag::Main;
+    QString name;
+    bool operator==(const ProjectFileEntry&) const = default;
+};
+
+// What a project file holds: the project's values and its files in the order listed.
+struct ProjectFileContent {
+    QString title;
+    QString author;
+    QString created;
+    std::vector<ProjectFileEntry> files;
+    bool operator==(const ProjectFileContent&) const = default;
+};
+
+// The flag's text: "main", "module" or "media".
+QString FlagText(FileFlag flag);
+
+// The project file's bytes: the project line, one line per file in the order given, the end
+// line; every value escaped, Windows-1251, every line ending with CR LF.
+QByteArray ProjectFileBytes(const ProjectFileContent& content);
+
+// Reads the project's values and files from a document element of any name: missing values
+// read as empty; children that are not "file" elements with one of the three flags are
+// passed over; names are the elements' texts with their references decoded.
+ProjectFileContent ReadProjectElement(const TXmlDElement& root);
+
+// Why a name cannot stand for a file inside its project's folder (empty, absolute, a drive,
+// ".." leading out of the folder, or naming a folder), or empty when it can.
+QString NameProblem(const QString& name);
+
+// The place of a project's file on this system: the folder (ending with a separator)
+// followed by the name, whose backslashes separate folders here as they do on Windows.
+QString FileSystemPath(const QString& folder, const QString& name);
+
+// A main file's or module's bytes: every line in Windows-1251 followed by CR LF. A character
+// the code page lacks is written as "?"; `firstLineOutside` receives the number (from 1) of the
+// first line holding one, or 0.
+QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullptr);
+
+// The lines of a main file's or module's bytes, read as Windows-1251; lines end with CR LF, LF
+// or CR, and a line end at the very end opens no further line.
+QStringList TextFileLines(QByteArrayView bytes);
+
+// Whether Windows-1251 holds every character of the text.
+bool FitsAnsi(const QString& text);

@@ -1,0 +1,205 @@
+// The frame's find and replace commands over the target editor: the dialogs' buttons, Ctrl+L
+// from the editor, the search bar, replace all, scrolling, and a current project without a
+// module.
+#include "editing/FindReplaceCommands.h"
+#include "editing/LSFindReplaceDialogW.h"
+#include "editing/Unit2.h"
+#include "platform/SynEdit.h"
+#include "support/FrameFixture.h"
+#include "support/Typing.h"
+#include "workspace/Unit1.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// A shown, active frame with one new project whose main file's editor holds `lines`.
+struct Editing : FrameFixture {
+    TForm2* editor = nullptr;
+    explicit Editing(const QStringList& lines)
+    {
+        NewProject(QStringLiteral("/games/квест"));
+        editor = qobject_cast<TForm2*>(form->MDIClient->activeSubWindow());
+        editor->SynEdit1->SetLines(lines);
+        form->activateWindow();
+        editor->SynEdit1->setFocus();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("frame not active");
+    }
+    FindReplaceCommands& find() { return form->FindAndReplace(); }
+    TSynEdit& edit() { return *editor->SynEdit1; }
+    QPair<int, int> Selection() { return {edit().SelStart(), edit().SelEnd()}; }
+    void CtrlL() { QTest::keyClick(&edit(), Qt::Key_L, Qt::ControlModifier); }
+    QPushButton* Button(TLSFindDialogW* dialog, const char* name)
+    {
+        return dialog->Window()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QLineEdit* Edit(TLSFindDialogW* dialog, const char* name)
+    {
+        return dialog->Window()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    int WindowCount() { return int(form->MDIClient->subWindowList().size()); }
+};
+
+using Sel = QPair<int, int>;
+
+} // namespace
+
+class TstFindCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void findButtonSearchesOnFromTheRememberedCaret()
+    {
+        Editing t({QStringLiteral("foo bar foo"), QStringLiteral("foo")});
+        t.edit().SetSelStart(1);
+        t->N20->trigger(); // "Найти"
+        QCOMPARE(t.find().findPos(), 1);
+        TLSFindDialogW* dialog = t.find().LSFindDialogW1;
+        QVERIFY(dialog->Window());
+        QVERIFY(!dialog->Window()->findChild<QWidget*>(QStringLiteral("Direction"))->isVisible());
+        t.Edit(dialog, "FindEdit")->setText(QStringLiteral("foo"));
+        t.Button(dialog, "FindNext")->click();
+        // The foo at the caret is passed over: the search starts the text's length past it.
+        QCOMPARE(t.Selection(), Sel(9, 12));
+        QCOMPARE(t.find().findPos(), 9);
+        QCOMPARE(t->focusWidget(), &t.edit());
+        QVERIFY(dialog->Window()); // still open for the next press
+        t.Button(dialog, "FindNext")->click();
+        QCOMPARE(t.Selection(), Sel(14, 17));
+        QCOMPARE(t.prompter->beeps, 0);
+        dialog->Window()->close();
+    }
+
+    void ctrlLFromTheEditorWalksTheMatches()
+    {
+        Editing t({QStringLiteral("мир и мир"), QStringLiteral("Мир мир")});
+        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("мир"));
+        const QList<Sel> walk{{1, 4}, {7, 10}, {16, 19}};
+        for (const Sel& want : walk) {
+            t.CtrlL();
+            QCOMPARE(t.Selection(), want);
+        }
+        t.CtrlL();
+        QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t.Selection(), walk.last());
+        QCOMPARE(t.find().findPos(), 0);
+        t.CtrlL();
+        QCOMPARE(t.Selection(), walk.first());
+        QCOMPARE(t.prompter->beeps, 1);
+        QVERIFY(!t.editor->modified);
+    }
+
+    void ctrlLWithoutATextOpensTheFindDialog()
+    {
+        Editing t({QStringLiteral("foo")});
+        QVERIFY(!t.find().LSFindDialogW1->Window());
+        t.CtrlL();
+        QVERIFY(t.find().LSFindDialogW1->Window());
+        QCOMPARE(t.prompter->beeps, 0);
+        t.find().LSFindDialogW1->Window()->close();
+    }
+
+    void searchBarSearchesAsTheUserTypes()
+    {
+        Editing t({QStringLiteral("м ми мир"), QStringLiteral("мир")});
+        QLineEdit* bar = t.editor->RzEdit1;
+        bar->setFocus();
+        TypeText(bar, QStringLiteral("ми"));
+        QCOMPARE(t.Selection(), Sel(3, 5)); // each letter from the top
+        TypeText(bar, QStringLiteral("р"));
+        QCOMPARE(t.Selection(), Sel(6, 9));
+        QCOMPARE(t.find().LSFindDialogW1->FindTextW(), QStringLiteral("мир"));
+        // Typing goes on in the bar.
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(bar->cursorPosition(), 3);
+        QTest::keyClick(bar, Qt::Key_Return);
+        QCOMPARE(t.Selection(), Sel(11, 14));
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(t.prompter->beeps, 0);
+        QVERIFY(!t.editor->modified);
+    }
+
+    void replaceAndReplaceAllThroughTheDialog()
+    {
+        const QStringList lines{QStringLiteral("a b a"), QStringLiteral("a")};
+        Editing t(lines);
+        t->N21->trigger(); // "Заменить"
+        TLSFindDialogW* dialog = t.find().LSReplaceDialogW1;
+        QVERIFY(dialog->Window());
+        t.Edit(dialog, "FindEdit")->setText(QStringLiteral("a"));
+        t.Edit(dialog, "ReplaceEdit")->setText(QStringLiteral("ab"));
+        t.Button(dialog, "Replace")->click();
+        QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("ab b a"), QStringLiteral("a")}));
+        QVERIFY(t.editor->modified);
+        // The replacement holds the text: from the top, each match once, and the sweep ends.
+        t.Button(dialog, "ReplaceAll")->click();
+        QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("abb b ab"), QStringLiteral("ab")}));
+        QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t.find().findPos(), 0);
+        t.edit().undo(); // the whole replace-all
+        QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("ab b a"), QStringLiteral("a")}));
+        t.edit().undo();
+        QCOMPARE(t.edit().GetLines(), lines);
+        dialog->Window()->close();
+    }
+
+    void aFoundMatchIsScrolledIntoView()
+    {
+        QStringList lines(400, QStringLiteral("строка"));
+        lines[350] = QStringLiteral("здесь клад");
+        Editing t(lines);
+        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("клад"));
+        t.CtrlL();
+        QCOMPARE(t.edit().CaretY(), 351);
+        QCOMPARE(t.edit().SelText(), QStringLiteral("клад"));
+        const long first = t.edit().SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        const long shown = t.edit().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        QVERIFY2(first <= 350 && 350 < first + shown, qPrintable(QString::number(first)));
+    }
+
+    // Leaving an edited line trims its trailing blanks: the match below moves up on the way.
+    void aLineTrimmedOnTheWayStillSelectsTheMatch()
+    {
+        Editing t({QStringLiteral("x"), QString(), QStringLiteral("клад клад")});
+        t.edit().SetCaretX(2);
+        QTest::keyClicks(&t.edit(), QStringLiteral("y  "));
+        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("клад"));
+        t.CtrlL();
+        QCOMPARE(t.edit().Line(0), QStringLiteral("xy"));
+        QCOMPARE(t.edit().SelText(), QStringLiteral("клад"));
+        QCOMPARE(t.find().findPos(), t.edit().SelStart());
+    }
+
+    void withoutAModuleNothingIsMadeAndTheSearchBeeps()
+    {
+        Editing t({QStringLiteral("foo")});
+        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("foo"));
+        t->workspace().Current()->node.clear();
+        t->N23Click();
+        QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t.WindowCount(), 1);
+    }
+
+    void aClosedModuleWindowIsOpenedAgainWithItsText()
+    {
+        Editing t({});
+        t->workspace().texts.back().lines = QStringList{QStringLiteral("a foo")};
+        t.editor->close();
+        QTRY_COMPARE(t.WindowCount(), 0);
+        // Another project's window closing leaves the node of the project that owned it.
+        t->workspace().Current()->node = QStringLiteral("новый.pua");
+        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("foo"));
+        t->N23Click();
+        QCOMPARE(t.WindowCount(), 1);
+        auto* editor = qobject_cast<TForm2*>(t->MDIClient->activeSubWindow());
+        QCOMPARE(editor->SynEdit1->GetLines(), QStringList{QStringLiteral("a foo")});
+        QCOMPARE(editor->SynEdit1->SelText(), QStringLiteral("foo"));
+        QCOMPARE(t.prompter->beeps, 0);
+    }
+};
+
+QTEST_MAIN(TstFindCommands)
+#include "tst_findcommands.moc"

@@ -1,0 +1,185 @@
+// Running the project: the save, the interpreter started from its pattern, and the setting.
+#include "support/ProjectDisk.h"
+#include "platform/ProgramStarter.h"
+#include "platform/SynEdit.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kMain = QStringLiteral("новый.pua");
+
+// Records what would be started, and answers as told.
+class RecordingStarter final : public ProgramStarter {
+public:
+    QString program;
+    QStringList arguments;
+    int starts = 0;
+    QString failure; // not empty: the start fails with it
+
+    bool StartDetached(const QString& p, const QStringList& a, QString* error) override
+    {
+        ++starts;
+        program = p;
+        arguments = a;
+        if (failure.isEmpty())
+            return true;
+        *error = failure;
+        return false;
+    }
+};
+
+// A frame that starts programs through a recording starter.
+struct RunFrame {
+    QTemporaryDir tmp;
+    ScriptedPrompter* prompter = nullptr;
+    RecordingStarter* starter = nullptr;
+    std::unique_ptr<TForm1> frame;
+
+    RunFrame()
+    {
+        auto p = std::make_unique<ScriptedPrompter>();
+        auto s = std::make_unique<RecordingStarter>();
+        prompter = p.get();
+        starter = s.get();
+        frame = std::make_unique<TForm1>(std::move(p), QString(), std::move(s));
+        frame->show();
+    }
+    QString Path(const QString& name) const { return QDir::toNativeSeparators(tmp.filePath(name)); }
+    // A new project in `folder`, saved there as game.xml.
+    void SavedProject(const QString& folder)
+    {
+        prompter->folders.push_back(folder);
+        frame->N10Click();
+        prompter->files.push_back(folder + QStringLiteral("/game.xml"));
+        frame->N3Click();
+        prompter->asked.clear();
+    }
+};
+
+} // namespace
+
+class TstInterpreter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runSavesAndStartsTheInterpreterOnTheMainFile()
+    {
+        RunFrame r;
+        r.SavedProject(r.Path(QStringLiteral("my game")));
+        r.frame->workspace().interpreter = QStringLiteral("/opt/ksalta/ksalta \"%s\" --window");
+        auto* editor = qobject_cast<TForm2*>(r.frame->MDIClient->subWindowList().value(0));
+        editor->SynEdit1->SetLines({QStringLiteral(":начало")});
+        editor->modified = true;
+
+        r.frame->N22Click();
+        const QString main = r.Path(QStringLiteral("my game/новый.pua"));
+        QCOMPARE(ReadBytes(main), QByteArray(":\xED\xE0\xF7\xE0\xEB\xEE\r\n")); // saved first
+        QCOMPARE(r.starter->starts, 1);
+        QCOMPARE(r.starter->program, QStringLiteral("/opt/ksalta/ksalta"));
+        QCOMPARE(r.starter->arguments, (QStringList{main, QStringLiteral("--window")}));
+        const project& p = r.frame->workspace().projects[0];
+        QCOMPARE(r.frame->StatusText(), QStringLiteral("Главный файл [") + main + QStringLiteral("] проекта [") + p.title
+                                            + QStringLiteral("] был запушен в интерпретаторе"));
+        QVERIFY(r.frame->Timer1->remainingTime() > 4000);
+        QVERIFY(r.prompter->asked.isEmpty());
+    }
+
+    void aRunThatCannotStartSaysSo_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no setting") << "" << "" << false << "Путь к интерпретатору не задан";
+        QTest::newRow("a format it cannot take") << "ksalta %d" << "" << false << "\"%d\"";
+        QTest::newRow("three %s") << "ksalta %s %s %s" << "" << false << "больше двух";
+        QTest::newRow("no such program") << "/nowhere/ksalta \"%s\"" << "No such file or directory" << true
+                                         << "Интерпретатор \"/nowhere/ksalta\" не запущен: No such file or directory";
+    }
+    void aRunThatCannotStartSaysSo()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, failure);
+        QFETCH(bool, started);
+        QFETCH(QString, status);
+        RunFrame r;
+        r.SavedProject(r.Path(QStringLiteral("p")));
+        r.frame->workspace().interpreter = pattern;
+        r.starter->failure = failure;
+        r.frame->N22Click();
+        QCOMPARE(r.starter->starts, started ? 1 : 0);
+        QVERIFY2(r.frame->StatusText().contains(status), qPrintable(r.frame->StatusText()));
+        QVERIFY(!r.frame->StatusText().contains(QStringLiteral("запушен")));
+    }
+
+    void aProjectNeverSavedIsNotRun()
+    {
+        RunFrame r;
+        r.prompter->folders.push_back(r.Path(QStringLiteral("p")));
+        r.frame->N10Click();
+        r.frame->workspace().interpreter = QStringLiteral("ksalta %s");
+        r.prompter->files.push_back(QString()); // the save dialog is cancelled
+        r.frame->N22Click();
+        QCOMPARE(r.starter->starts, 0);
+        QVERIFY2(r.frame->StatusText().contains(QStringLiteral("не сохранён")), qPrintable(r.frame->StatusText()));
+    }
+
+    void theSettingIsAskedForAndCancelKeepsIt()
+    {
+        RunFrame r;
+        r.prompter->texts = {QStringLiteral("\"/opt/k s/ksalta\" \"%s\""), QString(), QStringLiteral("")};
+        r.frame->N19Click();
+        QCOMPARE(r.prompter->asked, QStringList{QStringLiteral("Введите путь к интерпретатору \"Ксалта\"")});
+        QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
+        r.frame->N19Click(); // Cancel
+        QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
+        r.frame->N19Click(); // an empty text is taken as it is
+        QCOMPARE(r.frame->workspace().interpreter, QStringLiteral(""));
+    }
+
+    void aRealProgramReceivesTheArgumentsOfThePattern_data()
+    {
+        QTest::addColumn<QString>("pattern"); // SCRIPT stands for the script's path
+        QTest::addColumn<QStringList>("received"); // MAIN for the main file's path
+        QTest::newRow("quoted %s") << "\"SCRIPT\" \"%s\"" << QStringList{QStringLiteral("MAIN")};
+        QTest::newRow("bare %s") << "SCRIPT %s -v" << QStringList{QStringLiteral("MAIN"), QStringLiteral("-v")};
+        QTest::newRow("two %s") << "SCRIPT --main=%s \"%s\""
+                                << QStringList{QStringLiteral("--main=MAIN"), QString()};
+        QTest::newRow("no %s") << "SCRIPT 100%% done" << QStringList{QStringLiteral("100%"), QStringLiteral("done")};
+    }
+    void aRealProgramReceivesTheArgumentsOfThePattern()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the program is a shell script");
+#endif
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, received);
+        FrameFixture f; // the real starter
+        QTemporaryDir tmp;
+        const QString script = tmp.filePath(QStringLiteral("echo-args.sh"));
+        const QString out = tmp.filePath(QStringLiteral("args.txt"));
+        // Each argument on a line of its own between brackets, written whole once it is all there.
+        QVERIFY(WriteBytes(script, "#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done "
+                                   "> \"$d/args.tmp\"\nmv \"$d/args.tmp\" \"$d/args.txt\"\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        // Blanks, quotes and ";" in the folder's name.
+        const QString folder = tmp.filePath(QStringLiteral("my \"best\" game; rm -rf x"));
+        f.prompter->folders.push_back(folder);
+        f->N10Click();
+        f.prompter->files.push_back(folder + QStringLiteral("/game.xml"));
+        f->workspace().interpreter = QString(pattern).replace(QStringLiteral("SCRIPT"), script);
+        f->N22Click();
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        const QString main = QDir::toNativeSeparators(folder + QStringLiteral("/новый.pua"));
+        QStringList expected;
+        for (QString a : received)
+            expected << u'[' + a.replace(QStringLiteral("MAIN"), main) + u']';
+        QCOMPARE(QString::fromUtf8(ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts), expected);
+        QVERIFY(f->StatusText().contains(QStringLiteral("запушен")));
+    }
+};
+
+QTEST_MAIN(TstInterpreter)
+#include "tst_interpreter.moc"

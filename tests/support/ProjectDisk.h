@@ -1,0 +1,80 @@
+#pragma once
+
+#include "editing/Unit2.h"
+#include "support/FrameFixture.h"
+#include "workspace/Unit1.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+// Files of projects on a real disk, in a temporary folder of the test.
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every file below a folder with its bytes (folders as "<folder>"), by path relative to it.
+inline QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        files[name] = it.fileInfo().isDir() ? QByteArray("<folder>") : ReadBytes(path);
+    }
+    return files;
+}
+
+// A frame with a temporary folder for its projects.
+struct DiskFrame : FrameFixture {
+    QTemporaryDir tmp;
+    TForm1* frame = form.get();
+
+    QString Path(const QString& name) const { return QDir::toNativeSeparators(tmp.filePath(name)); }
+    Workspace& ws() { return frame->workspace(); }
+    project& P(int index = 0) { return ws().projects[std::size_t(index)]; }
+    QStringList& Text(const QString& name, int number) { return ws().texts[std::size_t(ws().TextIndex(name, number))].lines; }
+    TForm2* Editor(const QString& name, int number)
+    {
+        for (QMdiSubWindow* w : frame->MDIClient->subWindowList())
+            if (auto* e = qobject_cast<TForm2*>(w); e && e->Caption() == name && e->Tag == number)
+                return e;
+        return nullptr;
+    }
+    // "Сохранить" answering the save dialog, when it comes, with `file`.
+    void Save(const QString& file = QString())
+    {
+        if (!file.isNull())
+            prompter->files.push_back(file);
+        frame->N3Click();
+    }
+    // "Открыть" answering the open dialog with `file`.
+    void Open(const QString& file)
+    {
+        prompter->files.push_back(file);
+        frame->N2Click();
+    }
+    QStringList Children(QTreeWidgetItem* node) const
+    {
+        QStringList names;
+        for (int i = 0; i < node->childCount(); ++i)
+            names << node->child(i)->text(0);
+        return names;
+    }
+};
