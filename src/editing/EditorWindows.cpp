@@ -1,5 +1,7 @@
 #include "editing/EditorWindows.h"
 
+#include "editing/CompletionPopup.h"
+#include "editing/Outline.h"
 #include "editing/Unit2.h"
 #include "platform/SynEdit.h"
 #include "workspace/Frame.h"
@@ -22,6 +24,7 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
         editor->setWindowTitle(name);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
+        new CompletionPopup(frame.names(), editor->SynEdit1); // the editor owns it
         frame.AddChildWindow(editor);
         editor->show();
         frame.ActivateChildWindow(editor);
@@ -45,6 +48,8 @@ void OpenModule(IFrame& frame, const QString& name)
     editor->Tag = ws.currentProject;
     if (project* p = ws.Current())
         p->node = name;
-    // The outline scan refills the list here and selects the entry that was selected before.
-    editor->RzImageComboBox1->clear();
+    QComboBox* list = editor->RzImageComboBox1;
+    const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
+    list->clear();
+    BuildOutline(frame.names(), editor->SynEdit1->GetLines(), nullptr, editor, selected);
 }

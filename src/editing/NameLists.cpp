@@ -1,8 +1,63 @@
 #include "editing/NameLists.h"
 
+#include <QFile>
+
 #include <algorithm>
 
+// Outside any namespace, as Q_INIT_RESOURCE requires; the lists live in a static library.
+static void RegisterCompletionResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(completion);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace {
+
+QString ReadResource(const QString& path)
+{
+    RegisterCompletionResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+int HexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+QString Unescape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            if (text[i + 1] == u'\\') {
+                out += u'\\';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == u'x' && i + 3 < text.size() && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
+                out += QChar(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 bool LessIgnoringCase(const QString& a, QStringView b)
 {
@@ -13,7 +68,25 @@ bool LessIgnoringCase(const QString& a, QStringView b)
 
 NameLists::NameLists()
 {
+    ReadRows(ReadResource(QStringLiteral(":/completion/items.txt")), baseItemList, baseInsertList);
+    const QString keywords = ReadResource(QStringLiteral(":/completion/keywords.txt"));
+    for (const QStringView word : QStringView(keywords).split(u'\n'))
+        if (!word.trimmed().isEmpty())
+            baseKeywords << word.trimmed().toString();
     Restore();
+}
+
+void NameLists::ReadRows(QStringView text, QStringList& items, QStringList& displays)
+{
+    for (QStringView line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        items << line.left(tab).toString();
+        displays << Unescape(line.mid(tab + 1));
+    }
 }
 
 void NameLists::AddEntry(const QString& item, const QString& display)
@@ -28,6 +101,33 @@ void NameLists::AddKeyword(const QString& word)
     if (at != keyWords_.end() && at->compare(word, Qt::CaseInsensitive) == 0)
         return;
     keyWords_.insert(at, word);
+    ++generation_;
+}
+
+void NameLists::AddKeywords(QStringList words)
+{
+    const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    // Of words equal but for letter case, the first one added stays.
+    std::stable_sort(words.begin(), words.end(), less);
+    words.erase(std::unique(words.begin(), words.end(), same), words.end());
+    QStringList merged;
+    merged.reserve(keyWords_.size() + words.size());
+    auto old = keyWords_.cbegin();
+    bool added = false;
+    for (const QString& word : std::as_const(words)) {
+        while (old != keyWords_.cend() && less(*old, word))
+            merged << *old++;
+        if (old != keyWords_.cend() && same(*old, word))
+            continue;
+        merged << word;
+        added = true;
+    }
+    if (!added)
+        return;
+    while (old != keyWords_.cend())
+        merged << *old++;
+    keyWords_ = std::move(merged);
     ++generation_;
 }
 

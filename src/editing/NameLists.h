@@ -12,7 +12,8 @@
 // row k of the other. KeyWords is sorted, without repeats, compared ignoring letter case.
 class NameLists {
 public:
-    // Lists holding the design-time contents.
+    // Lists holding the design-time contents: the completion rows and keywords compiled in
+    // from resources/completion.
     NameLists();
 
     QStringList ItemList;
@@ -22,6 +23,9 @@ public:
     void AddEntry(const QString& item, const QString& display);
     // Adds a word to KeyWords unless it is there in any letter case.
     void AddKeyword(const QString& word);
+    // Adds words as AddKeyword one after the other would, in one merge: a scan's names at once
+    // cost a pass over KeyWords instead of one per name.
+    void AddKeywords(QStringList words);
     // The keywords, sorted ignoring case.
     const QStringList& KeyWords() const { return keyWords_; }
     // Whether the word is a keyword, ignoring letter case.
@@ -32,9 +36,29 @@ public:
     // Puts the design-time contents back into all three lists.
     void Restore();
 
+    // While one lives, the changes of KeyWords count as one, and as none when KeyWords ends
+    // up as it was: a refresh that restores and rescans the same names changes nothing.
+    class Rebuild {
+    public:
+        explicit Rebuild(NameLists& names)
+            : names_(names), before_(names.keyWords_), generation_(names.generation_) {}
+        ~Rebuild() { names_.generation_ = generation_ + (names_.keyWords_ == before_ ? 0 : 1); }
+        Rebuild(const Rebuild&) = delete;
+        Rebuild& operator=(const Rebuild&) = delete;
+
+    private:
+        NameLists& names_;
+        const QStringList before_;
+        const quint64 generation_;
+    };
+
     QStringList baseItemList;
     QStringList baseInsertList;
     QStringList baseKeywords;
+
+    // Reads completion rows written one a line as the name, a tab and the drawn text, in which
+    // \xNN stands for the character of that code and \\ for a backslash.
+    static void ReadRows(QStringView text, QStringList& items, QStringList& displays);
 
 private:
     QStringList keyWords_;

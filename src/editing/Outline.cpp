@@ -1,5 +1,10 @@
 #include "editing/Outline.h"
 
-void BuildOutline(NameLists&, const QStringList&, QTreeWidgetItem*, TForm2*, const QString&)
+#include "editing/OutlineTargets.h"
+#include "editing/Unit2.h"
+
+void BuildOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, TForm2* window,
+                  const QString& select)
 {
+    ApplyOutline(names, lines, node, window ? window->RzImageComboBox1 : nullptr, select);
 }

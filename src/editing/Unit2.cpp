@@ -1,7 +1,7 @@
 #include "editing/Unit2.h"
 
 #include "editing/IFindReplace.h"
-
+#include "editing/OutlineRefresh.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -61,6 +61,7 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { SynEdit1KeyUp(key); }); });
     connect(RzEdit1, &QLineEdit::textChanged, this, Guard(this, &TForm2::RzEdit1Change));
     connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { RzEdit1KeyDown(Qt::Key_Return); }); });
+    connect(RzImageComboBox1, &QComboBox::activated, this, Guard(this, &TForm2::RzImageComboBox1Select));
 }
 
 void TForm2::FormActivate()
@@ -79,7 +80,17 @@ void TForm2::SynEdit1KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    // The outline refresh hangs here once the outline exists.
+    RefreshOutline(frame_, OutlineParts());
+}
+
+void TForm2::RzImageComboBox1Select()
+{
+    JumpToEntry(frame_, OutlineParts());
+}
+
+OutlineWindow TForm2::OutlineParts()
+{
+    return {*this, *RzImageComboBox1, *SynEdit1, Caption(), Tag};
 }
 
 void TForm2::RzEdit1Change()

@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class IFrame;
 class TSynEdit;
+struct OutlineWindow;
 
 // An editor window: the working copy of one main file or module of one open project. The
 // caption is the module's name as the tree shows it, the Tag its project's number; the text
@@ -29,6 +30,8 @@ public:
     void RzEdit1Change();
     // A key pressed in the search bar; Enter finds the next match.
     void RzEdit1KeyDown(int key);
+    // An entry chosen in the function list: jumps to its line.
+    void RzImageComboBox1Select();
 
     // The module name shown in the caption.
     QString Caption() const { return windowTitle(); }
@@ -46,6 +49,8 @@ protected:
 private:
     // Decides whether the window may close, storing the text on Yes.
     bool FormClose();
+    // The parts the outline refresh and the jump work on.
+    OutlineWindow OutlineParts();
 
     IFrame& frame_;
 };

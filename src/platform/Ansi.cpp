@@ -1,6 +1,8 @@
 #include "platform/Ansi.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-char16_t Decode(unsigned char b)
+constexpr char16_t Decode(unsigned char b)
 {
     if (b < 0x80)
         return b;
@@ -25,14 +27,37 @@ char16_t Decode(unsigned char b)
     return char16_t(0x0410 + (b - 0xC0));
 }
 
+// Every code's character in one table: decoding a whole file is one lookup a byte.
+constexpr std::array<char16_t, 256> kDecode = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[std::size_t(b)] = Decode(static_cast<unsigned char>(b));
+    return table;
+}();
+
 } // namespace
 
 QString FromAnsi(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes)
-        *out++ = QChar(Decode(static_cast<unsigned char>(b)));
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const char* in = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Runs of plain ASCII, eight bytes at a time, need no table.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, in + i, sizeof block);
+        if ((block & 0x8080808080808080ULL) == 0) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = char16_t(static_cast<unsigned char>(in[i + k]));
+        } else {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = kDecode[static_cast<unsigned char>(in[i + k])];
+        }
+    }
+    for (; i < n; ++i)
+        out[i] = kDecode[static_cast<unsigned char>(in[i])];
     return text;
 }
 

@@ -1,0 +1,279 @@
+// Outline benchmark: the outline of a generated project (files read from disk, decoded from
+// Windows-1251, split into lines and scanned) against Universal Ctags over the same files and
+// against a plain line scan that only finds the ":" and "function" lines; then the refresh on
+// Enter in an editor window of a project of 50 modules.
+//
+// Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" (the peer's time divided by ours:
+// above 1 means we are faster). Each figure is the median of several rounds.
+//
+// Usage: bench_outline             everything
+//        bench_outline --refresh   the refresh on Enter alone
+
+#include "BenchFrame.h"
+#include "editing/OutlineScan.h"
+#include "editing/Unit2.h"
+#include "platform/Ansi.h"
+#include "platform/SynEdit.h"
+#include "workspace/NewProject.h"
+#include "workspace/ProjectEntry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kModules = 200;
+constexpr int kLines = 2000;
+constexpr int kRefreshModules = 50;
+constexpr int kRounds = 9;
+
+// A module as authors write them: a location every 40 lines, a function every 25, and between
+// them text output, conditions, buttons, comments and assignments.
+QStringList Module(int m)
+{
+    QStringList lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        if (i % 40 == 0)
+            lines << QStringLiteral(":комната_%1_%2").arg(m).arg(i);
+        else if (i % 25 == 0)
+            lines << QStringLiteral("function act_%1_%2(who, what)").arg(m).arg(i);
+        else
+            switch (i % 8) {
+            case 0: lines << QStringLiteral("  p 'Строка %1: здесь темно и сыро, пахнет мхом.'").arg(i); break;
+            case 1: lines << QStringLiteral("  if get('ключ') == %1 then").arg(i); break;
+            case 2: lines << QStringLiteral("    btn('комната_%1', 'Идти дальше')").arg(i); break;
+            case 3: lines << QStringLiteral("  end"); break;
+            case 4: lines << QStringLiteral("-- комментарий к строке %1").arg(i); break;
+            case 5: lines << QStringLiteral("  local t = { x = %1, y = \"it's\" }").arg(i); break;
+            case 6: lines << QString(); break;
+            default: lines << QStringLiteral("  set('счёт', get('счёт') + 1)"); break;
+            }
+    }
+    return lines;
+}
+
+QStringList WriteProject(const QString& dir, int modules)
+{
+    QStringList files;
+    for (int m = 0; m < modules; ++m) {
+        const QString path = dir + QStringLiteral("/модуль_%1.pua").arg(m);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(ToAnsi(JoinLines(Module(m))));
+        files << path;
+    }
+    return files;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return FromAnsi(file.readAll());
+}
+
+QStringList ReadLines(const QString& path)
+{
+    return SplitLines(ReadText(path));
+}
+
+class Counter final : public OutlineSink {
+public:
+    qsizetype entries = 0;
+    void Location(const QString&, int) override { ++entries; }
+    void Function(const QString&, const QString&, int) override { ++entries; }
+};
+
+template <class F>
+double TimeMs(F&& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <class F>
+double MedianMs(int rounds, F&& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i)
+        times.push_back(TimeMs(run));
+    return Median(std::move(times));
+}
+
+// The outline of every file: its locations with their names, its functions with their
+// signatures and names.
+qsizetype OurOutline(const QStringList& files)
+{
+    Counter counter;
+    for (const QString& path : files)
+        ScanOutlineText(ReadText(path), counter);
+    return counter.entries;
+}
+
+// The same as a project's loading has it: the file's lines kept as strings, then scanned.
+qsizetype OurOutlineOfLines(const QStringList& files)
+{
+    Counter counter;
+    for (const QString& path : files)
+        ScanOutline(ReadLines(path), counter);
+    return counter.entries;
+}
+
+// Only the lines that open a location or start with "function", nothing read from them.
+qsizetype PlainScan(const QStringList& files)
+{
+    qsizetype found = 0;
+    for (const QString& path : files) {
+        const QString text = ReadText(path);
+        for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+            const QStringView trimmed = TrimCodes(line);
+            if (trimmed.startsWith(u':') || trimmed.startsWith(u"function"))
+                ++found;
+        }
+    }
+    return found;
+}
+
+qsizetype Ctags(const QString& dir)
+{
+    QProcess ctags;
+    ctags.start(QStringLiteral("ctags"), {QStringLiteral("--languages=Lua"), QStringLiteral("--langmap=Lua:+.pua"),
+                                          QStringLiteral("-R"), QStringLiteral("-f"), QStringLiteral("-"), dir});
+    if (!ctags.waitForStarted())
+        return -1;
+    QByteArray out;
+    while (ctags.waitForReadyRead(-1))
+        out += ctags.readAll();
+    ctags.waitForFinished(-1);
+    out += ctags.readAll();
+    return out.count('\n');
+}
+
+void Print(const char* name, double value, const char* unit)
+{
+    std::printf("bench outline.%s %.1f %s\n", name, value, unit);
+}
+
+void Ratio(const char* name, double value)
+{
+    std::printf("ratio outline.%s %.2f\n", name, value);
+}
+
+// The refresh on Enter in the main file's window of a project of `modules` modules.
+double EnterRefreshMs(const QString& dir, int modules)
+{
+    BenchFrame frame;
+    Workspace& ws = frame.workspace();
+    const int number = EnterWorkspace(ws, frame.ProjectTree(), NewProjectRecord(dir, QDate::currentDate()));
+    const project& p = ws.projects[ws.ProjectIndex(number)];
+    AddFileNode(frame.ProjectTree(), p.mainNode, kNewMainFile);
+    ws.texts.push_back(memtext{Module(modules), kNewMainFile, number});
+    for (int m = 0; m < modules - 1; ++m) {
+        const QString name = QStringLiteral("модуль_%1.pua").arg(m);
+        AddFileNode(frame.ProjectTree(), p.modulesNode, name);
+        ws.texts.push_back(memtext{Module(m), name, number});
+    }
+    TForm2 window(frame);
+    window.setWindowTitle(kNewMainFile);
+    window.Tag = number;
+    window.SynEdit1->SetLines(ws.texts.front().lines);
+    window.resize(800, 600);
+    window.show();
+    window.SynEdit1->SetCaretY(kLines / 2);
+    QApplication::processEvents();
+
+    return MedianMs(21, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(window.SynEdit1, &press);
+        QApplication::sendEvent(window.SynEdit1, &release);
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArrayView(argv[1]) == "--refresh") { // the refresh alone, for a profiler
+        QTemporaryDir refreshDir;
+        Print("enter_refresh.50x2000", EnterRefreshMs(refreshDir.path(), kRefreshModules), "ms");
+        return 0;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    const QStringList files = WriteProject(dir.path(), kModules);
+    const double lines = double(kModules) * kLines;
+
+    // The contenders take turns in every round, so that a slow spell of the machine falls on
+    // all of them.
+    qsizetype ours = 0, plain = 0, tags = 0, withLines = 0, chars = 0;
+    std::vector<double> oursT, linesT, plainT, readT, ctagsT;
+    for (int round = 0; round < kRounds; ++round) {
+        oursT.push_back(TimeMs([&] { ours = OurOutline(files); }));
+        linesT.push_back(TimeMs([&] { withLines = OurOutlineOfLines(files); }));
+        plainT.push_back(TimeMs([&] { plain = PlainScan(files); }));
+        readT.push_back(TimeMs([&] {
+            chars = 0;
+            for (const QString& path : files)
+                chars += ReadText(path).size();
+        }));
+        ctagsT.push_back(TimeMs([&] { tags = Ctags(dir.path()); }));
+    }
+    const double oursMs = Median(oursT), linesMs = Median(linesT), plainMs = Median(plainT);
+    const double readMs = Median(readT), ctagsMs = Median(ctagsT);
+    std::fprintf(stderr, "entries: ours %lld (%lld), plain scan %lld lines, ctags %lld tags\n", (long long)ours,
+                 (long long)withLines, (long long)plain, (long long)tags);
+
+    // The scan alone, on lines already in memory.
+    std::vector<QStringList> texts;
+    for (const QString& path : files)
+        texts.push_back(ReadLines(path));
+    const double scanMs = MedianMs(5, [&] {
+        Counter counter;
+        for (const QStringList& text : texts)
+            ScanOutline(text, counter);
+        ours = counter.entries;
+    });
+
+    Print("ours.200x2000", oursMs, "ms");
+    Print("ours.lines_per_s", lines / oursMs * 1000, "lines/s");
+    Print("ours.first_round.200x2000", oursT.front(), "ms"); // the first in this fresh process
+    Print("ours_keeping_lines.lines_per_s", lines / linesMs * 1000, "lines/s");
+    Print("plain.lines_per_s", lines / plainMs * 1000, "lines/s");
+    if (tags >= 0)
+        Print("ctags.lines_per_s", lines / ctagsMs * 1000, "lines/s");
+    Print("read_and_decode_only.200x2000", readMs, "ms");
+    Print("scan_only.lines_per_s", lines / scanMs * 1000, "lines/s");
+    if (tags >= 0)
+        Ratio("vs_ctags", ctagsMs / oursMs);
+    Ratio("vs_plain_scan", plainMs / oursMs);
+    if (tags >= 0)
+        Ratio("keeping_lines_vs_ctags", ctagsMs / linesMs);
+
+    QTemporaryDir refreshDir;
+    Print("enter_refresh.50x2000", EnterRefreshMs(refreshDir.path(), kRefreshModules), "ms");
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QListView>
+#include <QStringList>
+
+class NameLists;
+class QPainter;
+class QStringListModel;
+class TSynEdit;
+
+// The completion popup of one editor: Ctrl+Space lists the completion rows whose names begin
+// with the word before the caret, narrowed as the user types or deletes. Up, Down, PgUp,
+// PgDn, Home and End move; Enter, Tab, a blank or one of "()[]" put the row's bare name in
+// place of the word (the blank or bracket is then typed after it); Esc, Left and Right close.
+// Eight rows, 262 pixels wide, each drawn by DrawItemText from the row's display text. The
+// editor keeps the keyboard focus throughout: the popup reads its keys before the editor does.
+class CompletionPopup : public QListView {
+    Q_OBJECT
+public:
+    // A popup for the editor, listing the rows of `names`; the editor owns it.
+    CompletionPopup(NameLists& names, TSynEdit* editor);
+
+    // The popup attached to an editor, or none.
+    static CompletionPopup* Of(const TSynEdit* editor);
+
+    // Opens for the word before the caret.
+    void Open();
+    // Puts the selected row's name in place of the word and closes; nothing without a row.
+    void Accept();
+    void Close();
+    bool IsOpen() const { return isVisible(); }
+
+    // The word the rows are matched against.
+    const QString& Word() const { return word_; }
+    // The names of the rows listed now, in order, and their display texts.
+    QStringList ListedNames() const;
+    QStringList ListedDisplays() const;
+    // The row selected now (-1: none), counting the listed rows.
+    int SelectedRow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Narrows the rows to the word before the caret; closes once the caret left the word.
+    void Refresh();
+    void Place();
+    void Move(int key);
+    bool HandleKey(const QKeyEvent& key); // true: the editor must not see the key
+
+    NameLists& names_;
+    TSynEdit* editor_;
+    QStringListModel* model_;
+    QList<int> rows_;   // indexes into the name lists of the listed rows
+    QString word_;
+    int line_ = -1;     // where the word starts: 0-based line and column
+    int start_ = 0;
+};
+
+// Draws a completion row's display text with its colour codes at (x, y), the row's top left,
+// in the painter's font and pen; the painter's state is left as it was.
+void DrawItemText(QPainter& painter, int x, int y, const QString& text);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// The declarations of a module's text: locations (a line whose first non-blank character is
+// ":") and functions (a line whose first token is "function"), found line by line.
+
+// What a scan tells, line by line in text order.
+class OutlineSink {
+public:
+    virtual ~OutlineSink() = default;
+    // A location: the trimmed line after its ":", inner and leading blanks kept.
+    virtual void Location(const QString& name, int line) = 0;
+    // A function: its signature and the token after "function".
+    virtual void Function(const QString& signature, const QString& name, int line) = 0;
+    // A non-blank line that is no location was read, a function or not (a sorted tree sorts
+    // here). Not told for a line that cannot be read.
+    virtual void OtherLine() {}
+};
+
+// One entry of a module's outline.
+struct OutlineEntry {
+    enum Kind { Location, Function };
+    Kind kind = Location;
+    QString caption; // the location's name, or the function's signature
+    QString name;    // what the completion lists and the keywords get
+    int line = 0;    // 0-based
+
+    bool operator==(const OutlineEntry&) const = default;
+};
+
+// A function declaration read from one line.
+struct FunctionDecl {
+    QString signature; // the tokens after "function" up to and including the first ")", joined
+    QString name;      // the token after "function"
+};
+
+// The line without the characters of codes 0 to 32 at both ends.
+QStringView TrimCodes(QStringView line);
+
+// The declaration on a line whose first token is exactly "function" followed by another
+// token; none otherwise. The line is read only as far as the signature goes, so text after
+// the first ")" is never looked at; a line that cannot be read up to there declares nothing.
+std::optional<FunctionDecl> FunctionOnLine(QStringView line);
+
+// Reports the locations and functions of the lines in order. Each line is read only as far as
+// its first tokens decide it, so a call such as p("it's") further on stops nothing; a line
+// that cannot be read even that far (an apostrophe left open before the decision) is skipped
+// and the scan goes on.
+void ScanOutline(const QStringList& lines, OutlineSink& sink);
+
+// The same over a whole text, its lines ended by CR LF, LF or a lone CR (counted as
+// SplitLines counts them), without making a string of each line.
+void ScanOutlineText(QStringView text, OutlineSink& sink);
+
+// The entries of the lines, in order.
+std::vector<OutlineEntry> OutlineEntries(const QStringList& lines);
+
+// The 0-based index of the first line declaring the entry: a location whose name equals the
+// caption, or a function whose signature equals it, exactly; -1 when no line does.
+int EntryLine(const QStringList& lines, const QString& caption, OutlineEntry::Kind kind);

@@ -1,0 +1,105 @@
+#include "editing/OutlineTargets.h"
+
+#include "editing/ItemText.h"
+#include "editing/NameLists.h"
+#include "editing/OutlineScan.h"
+#include "platform/Pictures.h"
+#include "platform/RzTreeView.h"
+#include "workspace/Workspace.h"
+
+#include <QComboBox>
+
+namespace {
+
+// The entries, and how many of them came before the last line on which a structure tree
+// sorts: entries after it stay at the end of their branch in the order found.
+class Collected final : public OutlineSink {
+public:
+    std::vector<OutlineEntry> entries;
+    std::size_t beforeLastSort = 0;
+    bool sorts = false;
+
+    void Location(const QString& name, int line) override
+    {
+        entries.push_back({OutlineEntry::Location, name, name, line});
+    }
+    void Function(const QString& signature, const QString& name, int line) override
+    {
+        entries.push_back({OutlineEntry::Function, signature, name, line});
+    }
+    void OtherLine() override
+    {
+        sorts = true;
+        beforeLastSort = entries.size();
+    }
+};
+
+int PictureOf(const OutlineEntry& entry)
+{
+    return entry.kind == OutlineEntry::Location ? picRoom : picFunction;
+}
+
+void AddNodes(TRzTreeView* tree, QTreeWidgetItem* node, const std::vector<OutlineEntry>& entries, std::size_t from,
+              std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        const OutlineEntry& entry = entries[i];
+        if (tree)
+            tree->AddChildNode(node, entry.caption, PictureOf(entry));
+        else
+            node->addChild(new QTreeWidgetItem(QStringList{entry.caption}));
+    }
+}
+
+} // namespace
+
+int FunctionListPicture(const QComboBox& list, int index)
+{
+    return list.itemData(index, kFunctionListPictureRole).toInt();
+}
+
+void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, QComboBox* list,
+                  const QString& select)
+{
+    Collected found;
+    ScanOutline(lines, found);
+
+    if (node) {
+        qDeleteAll(node->takeChildren());
+        auto* tree = qobject_cast<TRzTreeView*>(node->treeWidget());
+        // The tree is sorted after each line that is no location, so only what came after the
+        // last such line stays unsorted: one sort there gives the same order.
+        AddNodes(tree, node, found.entries, 0, found.beforeLastSort);
+        if (found.sorts && tree) {
+            tree->SetSortByText(false);
+            tree->SetSortByText(true);
+        }
+        AddNodes(tree, node, found.entries, found.beforeLastSort, found.entries.size());
+    }
+
+    QStringList keywords;
+    keywords.reserve(qsizetype(found.entries.size()));
+    for (const OutlineEntry& entry : found.entries) {
+        if (entry.kind == OutlineEntry::Location)
+            names.AddEntry(entry.name, LocationDisplayText(entry.name));
+        else
+            names.AddEntry(entry.name, entry.caption);
+        keywords << entry.name;
+    }
+    names.AddKeywords(std::move(keywords));
+
+    if (!list)
+        return;
+    // Adding to an empty combo box selects its first item; the list keeps the selection it had.
+    const int selected = list->currentIndex();
+    for (const OutlineEntry& entry : found.entries)
+        list->addItem(TreePicture(PictureOf(entry)), entry.caption, PictureOf(entry));
+    int chosen = selected;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i).compare(select, Qt::CaseInsensitive) == 0) {
+            chosen = i;
+            break;
+        }
+    }
+    list->setCurrentIndex(chosen);
+}

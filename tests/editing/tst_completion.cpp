@@ -1,0 +1,202 @@
+// The completion popup of an editor: opening on Ctrl+Space, narrowing as the user types,
+// moving, accepting and closing; a row's colours.
+#include "OutlineFixture.h"
+#include "support/Typing.h"
+#include "editing/CompletionPopup.h"
+#include "editing/ItemText.h"
+#include "editing/NameLists.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kStringRows = {u"string.byte"_s, u"string.char"_s,  u"string.dump"_s,   u"string.find"_s,
+                                 u"string.len"_s,  u"string.lower"_s, u"string.rep"_s,    u"string.sub"_s,
+                                 u"string.upper"_s, u"string.format"_s, u"string.gfind"_s, u"string.gsub"_s};
+
+// The main file's editor, focused, holding one line with the caret at its end.
+struct Editing : OutlineFixture {
+    TForm2* window = FindEditor(*frame, kNewMainFile, -1, false);
+    TSynEdit* edit = window->SynEdit1;
+    CompletionPopup* popup = CompletionPopup::Of(edit);
+
+    Editing()
+    {
+        QApplication::setActiveWindow(frame);
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+    }
+    void Start(const QString& line)
+    {
+        edit->SetLines({line});
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        edit->SetCaretX(int(line.size()) + 1);
+    }
+    void CtrlSpace() { QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier); }
+    QString Line() const { return edit->Line(0); }
+};
+
+} // namespace
+
+class TstCompletion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ctrlSpaceListsTheRowsOfTheWordBeforeTheCaret_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("str") << u"x = str"_s << kStringRows;
+        QTest::newRow("STR, any case") << u"STR"_s << kStringRows;
+        QTest::newRow("string.f after a parenthesis") << u"p(string.f"_s
+                                                      << QStringList{u"string.find"_s, u"string.format"_s};
+        QTest::newRow("no row fits") << u"zzz"_s << QStringList{};
+    }
+    void ctrlSpaceListsTheRowsOfTheWordBeforeTheCaret()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, rows);
+        Editing t;
+        QVERIFY(t.popup);
+        t.Start(line);
+        t.CtrlSpace();
+        QVERIFY(t.popup->IsOpen());
+        QCOMPARE(t.popup->ListedNames(), rows);
+        QCOMPARE(t.Line(), line); // Ctrl+Space types nothing
+        QCOMPARE(t.popup->width(), 262);
+        QVERIFY(t.edit->hasFocus());
+    }
+
+    void typingAndDeletingNarrowAndWidenTheList()
+    {
+        Editing t;
+        t.Start(u"x st"_s);
+        t.CtrlSpace();
+        const int all = int(t.popup->ListedNames().size());
+        TypeText(t.edit, u"ring.f"_s);
+        QCOMPARE(t.popup->ListedNames(), (QStringList{u"string.find"_s, u"string.format"_s}));
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QCOMPARE(t.popup->ListedNames(), kStringRows);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QCOMPARE(t.Line(), u"x st"_s);
+        QCOMPARE(t.popup->ListedNames().size(), all);
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QVERIFY(t.popup->IsOpen()); // back at the word's start: every row
+        QCOMPARE(t.popup->ListedNames().size(), t.names().ItemList.size());
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QVERIFY(!t.popup->IsOpen()); // before it: closed
+    }
+
+    void acceptingInsertsTheBareName_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QString() << u"p(string.find"_s;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << QString() << u"p(string.find"_s;
+        QTest::newRow("blank") << int(Qt::Key_Space) << u" "_s << u"p(string.find "_s;
+        QTest::newRow("parenthesis") << int(Qt::Key_ParenLeft) << u"("_s << u"p(string.find("_s;
+        QTest::newRow("bracket") << int(Qt::Key_BracketRight) << u"]"_s << u"p(string.find]"_s;
+    }
+    void acceptingInsertsTheBareName()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        Editing t;
+        t.Start(u"p(STRING.fi"_s);
+        t.CtrlSpace();
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"string.find"_s});
+        t.window->modified = false;
+        QTest::sendKeyEvent(QTest::Click, t.edit, Qt::Key(key), text, Qt::NoModifier);
+        QVERIFY(!t.popup->IsOpen());
+        QCOMPARE(t.edit->LinesCount(), 1); // Enter accepted: no new line
+        QCOMPARE(t.Line(), line);
+        QVERIFY(t.window->modified);
+        QCOMPARE(t.edit->CaretX(), int(line.size()) + 1);
+    }
+
+    void movingChoosesTheRowAndClosingKeepsTheText()
+    {
+        Editing t;
+        t.Start(u"str"_s);
+        t.CtrlSpace();
+        QCOMPARE(t.popup->SelectedRow(), 0);
+        QTest::keyClick(t.edit, Qt::Key_Down);
+        QTest::keyClick(t.edit, Qt::Key_Down);
+        QTest::keyClick(t.edit, Qt::Key_Up);
+        QCOMPARE(t.popup->SelectedRow(), 1);
+        QTest::keyClick(t.edit, Qt::Key_End);
+        QCOMPARE(t.popup->SelectedRow(), 11);
+        QTest::keyClick(t.edit, Qt::Key_PageUp);
+        QCOMPARE(t.popup->SelectedRow(), 3);
+        QTest::keyClick(t.edit, Qt::Key_PageDown);
+        QTest::keyClick(t.edit, Qt::Key_PageDown);
+        QCOMPARE(t.popup->SelectedRow(), 11);
+        QTest::keyClick(t.edit, Qt::Key_Home);
+        QTest::keyClick(t.edit, Qt::Key_Down);
+        QTest::keyClick(t.edit, Qt::Key_Return);
+        QCOMPARE(t.Line(), u"string.char"_s);
+
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Left, Qt::Key_Right}) {
+            t.Start(u"str"_s);
+            t.edit->SetCaretX(3);
+            t.CtrlSpace();
+            QVERIFY(t.popup->IsOpen());
+            QTest::keyClick(t.edit, key);
+            QVERIFY(!t.popup->IsOpen());
+            QCOMPARE(t.Line(), u"str"_s);
+        }
+        QCOMPARE(t.edit->CaretX(), 4); // Right moved the caret as well as closing
+    }
+
+    void projectNamesFollowTheDesignRowsWithTheirColours()
+    {
+        Editing t;
+        t.edit->SetLines({u"function f(a)"_s, u":start"_s, u""_s});
+        t.edit->setFocus();
+        t.edit->SetCaretY(3);
+        QTest::keyClick(t.edit, Qt::Key_Return); // the refresh
+        t.CtrlSpace();
+        const QStringList names = t.popup->ListedNames();
+        QCOMPARE(names.size(), 123);
+        QCOMPARE(names.mid(121), (QStringList{u"f"_s, u"start"_s}));
+        QCOMPARE(t.popup->ListedDisplays().mid(121), (QStringList{u"f(a)"_s, LocationDisplayText(u"start"_s)}));
+        QCOMPARE(t.popup->ListedDisplays().first(), u"p(arg1, ...)"_s);
+    }
+
+    void drawItemTextPaintsTheParametersBlue()
+    {
+        QImage image(200, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const int nameWidth = QFontMetrics(font).horizontalAdvance(u"move"_s);
+        DrawItemText(painter, 0, 0, u"move(to)"_s);
+        painter.end();
+        auto inked = [&](int from, int to, auto test) {
+            for (int x = from; x < to; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (test(QColor(image.pixel(x, y))))
+                        return true;
+            return false;
+        };
+        auto blue = [](const QColor& c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; };
+        auto dark = [](const QColor& c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
+        QVERIFY(inked(0, nameWidth, dark));
+        QVERIFY(!inked(0, nameWidth, blue));
+        QVERIFY(inked(nameWidth, 200, blue));
+    }
+};
+
+QTEST_MAIN(TstCompletion)
+#include "tst_completion.moc"
