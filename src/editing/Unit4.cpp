@@ -1,8 +1,8 @@
 #include "editing/Unit4.h"
 
 #include "editing/EditorWindows.h"
-#include "editing/NameLists.h"
 #include "editing/Outline.h"
+#include "editing/OutlineScan.h"
 #include "editing/Unit2.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
@@ -145,7 +145,11 @@ void TForm4::RzTreeView1DblClick()
     const int text = ws.TextIndex(module, ws.currentProject);
     if (text < 0)
         return;
-    const int line = EntryLine(ws.texts[text].lines, node->text(0), TRzTreeView::NodePicture(node));
+    const int picture = TRzTreeView::NodePicture(node);
+    if (picture != picRoom && picture != picFunction)
+        return;
+    const int line = EntryLine(ws.texts[text].lines, node->text(0),
+                               picture == picRoom ? OutlineEntry::Location : OutlineEntry::Function);
     if (line < 0)
         return;
     OpenModule(frame_, module);
@@ -235,33 +239,4 @@ TForm4* ShowStructure(IFrame& frame)
     frame.ActivateChildWindow(window);
     frame.UpdateCommands();
     return window;
-}
-
-int EntryLine(const QStringList& lines, const QString& entry, int picture)
-{
-    if (picture == picRoom) {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString trimmed = lines[i].trimmed();
-            if (trimmed.startsWith(u':') && trimmed.mid(1) == entry)
-                return int(i);
-        }
-        return -1;
-    }
-    if (picture != picFunction)
-        return -1;
-    // A function's signature is what the outline scan makes of its line, so each line is
-    // scanned alone into a scratch tree and its entry compared.
-    NameLists scratchNames;
-    TRzTreeView scratch;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].contains(QStringLiteral("function")))
-            continue;
-        QTreeWidgetItem* node = scratch.AddNode(QString(), picFile);
-        BuildOutline(scratchNames, QStringList{lines[i]}, node);
-        for (int k = 0; k < node->childCount(); ++k)
-            if (TRzTreeView::NodePicture(node->child(k)) == picFunction && node->child(k)->text(0) == entry)
-                return int(i);
-        scratch.clear();
-    }
-    return -1;
 }

@@ -54,7 +54,3 @@ QString StructureCaption(const QString& title);
 // keeping what was expanded and selected; brings it to the front and returns it. None when no
 // project is open.
 TForm4* ShowStructure(IFrame& frame);
-
-// The 0-based index of the first line that declares an outline entry: a location (picture 1)
-// by its name, a function (picture 0) by its signature; -1 when no line does.
-int EntryLine(const QStringList& lines, const QString& entry, int picture);

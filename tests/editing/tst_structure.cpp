@@ -3,8 +3,6 @@
 #include "state/SessionSupport.h"
 
 #include "editing/EditorWindows.h"
-#include "editing/NameLists.h"
-#include "editing/Outline.h"
 #include "editing/Unit2.h"
 #include "editing/Unit4.h"
 #include "platform/SynEdit.h"
@@ -59,16 +57,6 @@ struct Cave : Session {
     }
 };
 
-// Whether the outline scan finds entries yet; the tests of entries wait for it.
-bool OutlineScans()
-{
-    NameLists names;
-    TRzTreeView tree;
-    QTreeWidgetItem* node = tree.AddNode(QString(), 3);
-    BuildOutline(names, {QStringLiteral(":a")}, node);
-    return node->childCount() > 0;
-}
-
 } // namespace
 
 class TstStructure : public QObject {
@@ -106,8 +94,6 @@ private Q_SLOTS:
 
     void entriesSortedUnderTheirModules()
     {
-        if (!OutlineScans())
-            QSKIP("The outline scan finds no entries yet.");
         Cave c;
         TForm4* w = ShowStructure(*c.form);
         QTreeWidgetItem* main = c.Node(w, QStringLiteral("main.pua"));
@@ -122,8 +108,6 @@ private Q_SLOTS:
 
     void rebuildingKeepsExpandedAndSelectedNodes()
     {
-        if (!OutlineScans())
-            QSKIP("The outline scan finds no entries yet.");
         Cave c;
         TForm4* w = ShowStructure(*c.form);
         c.Node(w, QStringLiteral("main.pua"))->setExpanded(true);
@@ -196,8 +180,6 @@ private Q_SLOTS:
         QCOMPARE(c->ChildWindows().size(), 1);
         QCOMPARE(c.ws().currentProject, other);
 
-        if (!OutlineScans())
-            QSKIP("The outline scan finds no entries yet.");
         QTreeWidgetItem* entry = c.Node(w, QStringLiteral("alpha()"));
         QVERIFY(entry);
         entry->parent()->setExpanded(true);
@@ -214,19 +196,6 @@ private Q_SLOTS:
         w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("выход")));
         w->RzTreeView1DblClick();
         QCOMPARE(editor->SynEdit1->CaretY(), 8);
-    }
-
-    void entryLinesAreFoundByNameAndSignature()
-    {
-        QCOMPARE(EntryLine(kMainLines, QStringLiteral("выход"), 1), 7);
-        QCOMPARE(EntryLine({QStringLiteral("  :  зал  ")}, QStringLiteral("  зал"), 1), 0);
-        QCOMPARE(EntryLine(kMainLines, QStringLiteral("нет"), 1), -1);
-        QCOMPARE(EntryLine(kMainLines, QStringLiteral("старт"), 3), -1);
-        if (!OutlineScans())
-            QSKIP("The outline scan finds no entries yet.");
-        QCOMPARE(EntryLine(kMainLines, QStringLiteral("zeta(a,b)"), 0), 3);
-        QCOMPARE(EntryLine(kMainLines + QStringList{QStringLiteral("function zeta(a,b)")}, QStringLiteral("zeta(a,b)"), 0),
-                 3); // the first of two
     }
 };
 

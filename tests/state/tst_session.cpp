@@ -78,8 +78,7 @@ private Q_SLOTS:
             Session a(statePath);
             a->FormActivate();
             QString error;
-            if (!LoadProject(*a.form, first, false, &error))
-                QSKIP("Projects are not read from disk yet.");
+            QVERIFY2(LoadProject(*a.form, first, false, &error), qPrintable(error));
             QVERIFY2(LoadProject(*a.form, second, false, &error), qPrintable(error));
             Workspace& ws = a.ws();
             QCOMPARE(int(ws.projects.size()), 2);
