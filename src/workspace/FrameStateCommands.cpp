@@ -29,7 +29,8 @@ void TForm1::FormActivate()
 
 bool TForm1::FormClose()
 {
-    return CloseSequence(*this, statePath());
+    // Closed before the saved state came back: that state stays as it was.
+    return CloseSequence(*this, firstActivate ? QString() : statePath());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

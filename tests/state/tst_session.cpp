@@ -415,6 +415,20 @@ private Q_SLOTS:
         QVERIFY2(s->StatusText().contains(QStringLiteral("не записан")), qPrintable(s->StatusText()));
     }
 
+    // A frame closed before its first activation leaves the saved state as it was.
+    void closingBeforeTheRestoreKeepsTheSavedState()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("last.xml"));
+        const QStringList saved{QStringLiteral("<state>"), QStringLiteral("<mainwindow interpriter=\"k\"/>"),
+                                QStringLiteral("</state>")};
+        WriteStateFile(path, saved);
+        Session s(path);
+        QVERIFY(s->firstActivate);
+        QVERIFY(s->close());
+        QCOMPARE(StateFileLines(path), saved);
+    }
+
     // "Выход" closes the way the close button does, questions included.
     void theExitCommandAsksLikeTheCloseButton()
     {
