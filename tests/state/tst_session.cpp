@@ -158,28 +158,36 @@ private Q_SLOTS:
         QCOMPARE(ws.interpreter, QStringLiteral("\"/opt/ксалта/run\" \"%s\" --x\"y"));
     }
 
-    // No child window: the short line, which brings back the frame and the setting only.
+    // No child window: the short line, which brings back the frame, the setting and the
+    // projects; the current project is the last one listed.
     void withoutWindowsTheShortLineRestoresTheFrame()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("last.xml"));
+        const QString first = CopyExample(dir.filePath(QStringLiteral("a")), QStringLiteral("Первая"));
+        const QString second = CopyExample(dir.filePath(QStringLiteral("b")), QStringLiteral("Вторая"));
         QPoint place;
         {
             Session a(path);
             a->FormActivate();
+            QVERIFY(LoadProject(*a.form, first, false));
+            QVERIFY(LoadProject(*a.form, second, false));
+            a.ws().SetCurrentProject(1);
             a.ws().interpreter = QStringLiteral("ksalta \"%s\"");
             a->setGeometry(40, 50, 900, 640);
             place = a->pos();
+            QVERIFY(a->ChildWindows().isEmpty());
             QVERIFY(a->close());
-            QVERIFY(a.prompter->asked.isEmpty()); // nothing open, nothing asked
+            QVERIFY(a.prompter->asked.isEmpty()); // nothing changed, nothing asked
         }
         const QStringList lines = StateFileLines(path);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 2 + 2 * 6 + 1);
         QCOMPARE(lines[0], QStringLiteral("<state>"));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("<mainwindow interpriter=\"ksalta %20%s%20\" leftside=\"")),
-                 qPrintable(lines[1]));
-        QVERIFY(!lines[1].contains(QStringLiteral("awc=")));
-        QCOMPARE(lines[2], QStringLiteral("</state>"));
+        const QString frameLine = lines[lines.size() - 2];
+        QVERIFY2(frameLine.startsWith(QStringLiteral("<mainwindow interpriter=\"ksalta %20%s%20\" leftside=\"")),
+                 qPrintable(frameLine));
+        QVERIFY(!frameLine.contains(QStringLiteral("awc=")));
+        QCOMPARE(lines.back(), QStringLiteral("</state>"));
 
         Session b(path);
         b->FormActivate();
@@ -187,6 +195,32 @@ private Q_SLOTS:
         QCOMPARE(b->size(), QSize(900, 640));
         QCOMPARE(b->pos(), place);
         QVERIFY(b->ChildWindows().isEmpty());
+        QCOMPARE(int(b.ws().projects.size()), 2);
+        QCOMPARE(b.ws().currentProject, 2);
+    }
+
+    // An item naming none of a project's nodes (its title changed since) is passed over and the
+    // others still apply.
+    void itemsThatNameNoNodeArePassedOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("last.xml"));
+        const QString file = CopyExample(dir.filePath(QStringLiteral("a")), QStringLiteral("Пещера"));
+        WriteStateFile(path, {QStringLiteral("<state>"),
+                              QStringLiteral("<project number=\"7\" dir=\"\" node=\"\" filename=\"%1\">").arg(file),
+                              QStringLiteral("<item name=\"Старое название\" expanded=\"-1\"/>"),
+                              QStringLiteral("<item name=\"Главный\" expanded=\"0\"/>"),
+                              QStringLiteral("<item name=\"Модули\" expanded=\"True\"/>"),
+                              QStringLiteral("</project>"), QStringLiteral("</state>")});
+        Session s(path);
+        s->FormActivate();
+        QCOMPARE(int(s.ws().projects.size()), 1);
+        const project& p = s.ws().projects[0];
+        QCOMPARE(p.number, 7);
+        QVERIFY(!p.rootNode->isExpanded());
+        QVERIFY(!p.mainNode->isExpanded());
+        QVERIFY(p.modulesNode->isExpanded());
+        QVERIFY(s->StatusText().isEmpty());
     }
 
     // Elements without their optional attributes: windows and the frame at 0, 0 sized 256 by 256,
