@@ -1,11 +1,21 @@
 // What a key press costs in the source editor as modules grow, and what filling the editor
-// with a module's text costs. Runs offscreen; prints "bench NAME VALUE UNIT" lines.
+// with a module's text costs; then the same in an editor window of the frame, coloured, holding
+// a 100,000-line module of a project with 20 more modules: a character at the end and in the
+// middle, and an Enter with what its release refreshes. Runs offscreen; prints
+// "bench NAME VALUE UNIT" lines.
+#include "editing/EditorWindows.h"
+#include "editing/Highlighter.h"
+#include "editing/Unit2.h"
 #include "platform/SynEdit.h"
+#include "workspace/ProjectEntry.h"
+#include "workspace/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -19,12 +29,128 @@ QStringList Module(int lines)
     return text;
 }
 
-void TypeKey(TSynEdit& edit, QChar c)
+void TypeKey(TSynEdit& edit, QChar c, Qt::Key key = Qt::Key_A)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(c));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
     QApplication::sendEvent(&edit, &press);
     QApplication::sendEvent(&edit, &release);
+}
+
+// Answers No to every question and cancels every chooser: nothing here asks on purpose.
+class QuietPrompter final : public Prompter {
+public:
+    Answer Confirm(QWidget*, const QString&) override { return Answer::No; }
+    void Inform(QWidget*, const QString&) override {}
+    void Warn(QWidget*, const QString&) override {}
+    std::optional<QString> ChooseFolder(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFile(QWidget*, const QString&, int&, const QString&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> QueryText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    void Beep() override {}
+};
+
+// The environment's built-in names, as the keyword list holds them at start.
+const char* const kBuiltIns[] = {
+    "ABS", "ASSERT", "BTN", "BTNL", "CFILE", "CLS", "DFILE", "DOFILE", "ERROR", "FIND", "FORMAT", "GET", "GSUB",
+    "INCLUDE", "INPUT", "INSERT", "IPAIRS", "LEN", "LOWER", "MATH", "MAX", "MIN", "P", "PAIRS", "PLN", "PROC",
+    "RANDOM", "REMOVE", "SET", "SORT", "STRING", "SUB", "TABLE", "TONUMBER", "TOSTRING", "TYPE", "UPPER"};
+
+// A module with locations and functions every few lines, as a project's modules have.
+QStringList ProjectModule(int lines, int number)
+{
+    QStringList text;
+    text.reserve(lines);
+    for (int i = 0; text.size() < lines; ++i) {
+        switch (i % 8) {
+        case 0: text << QStringLiteral(":комната_%1_%2").arg(number).arg(i); break;
+        case 1: text << QStringLiteral("function walk_%1_%2(x) -- шаг").arg(number).arg(i); break;
+        case 2: text << QStringLiteral("  if get(\"ключ\") == %1 then").arg(i % 10); break;
+        case 3: text << QStringLiteral("    p 'Здесь темно и сыро, пахнет мхом.'"); break;
+        case 4: text << QStringLiteral("    btn(\"комната_%1\", \"Идти дальше\")").arg(i); break;
+        case 5: text << QStringLiteral("  end"); break;
+        case 6: text << QStringLiteral("end"); break;
+        default: text << QString(); break;
+        }
+    }
+    return text;
+}
+
+// Milliseconds per key of `count` keys typed where the caret is, each painted before the next.
+double PerKey(TSynEdit& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
+{
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        TypeKey(edit, c, key);
+        QApplication::processEvents();
+    }
+    return timer.nsecsElapsed() / 1e6 / count;
+}
+
+// An editor window of the frame holding the main file of a project of 100,000 lines, with 20
+// modules of 2,000 lines beside it.
+void FrameEditor()
+{
+    QTemporaryDir state;
+    TForm1 frame(std::make_unique<QuietPrompter>(), state.filePath(QStringLiteral("last.xml")));
+    frame.resize(1024, 768);
+    frame.show();
+    for (const char* word : kBuiltIns)
+        frame.names().AddKeyword(QString::fromLatin1(word));
+
+    Workspace& ws = frame.workspace();
+    project record;
+    record.dir = QStringLiteral("/games/большая/");
+    record.title = QStringLiteral("Большая игра");
+    const int number = EnterWorkspace(ws, frame.ProjectTree(), record);
+    const QString mainName = QStringLiteral("main.pua");
+    constexpr int kMainLines = 100000;
+    ws.texts.push_back(memtext{ProjectModule(kMainLines, 0), mainName, number});
+    AddFileNode(frame.ProjectTree(), ws.Current()->mainNode, mainName);
+    for (int m = 1; m <= 20; ++m) {
+        const QString name = QStringLiteral("модуль_%1.pua").arg(m);
+        ws.texts.push_back(memtext{ProjectModule(2000, m), name, number});
+        AddFileNode(frame.ProjectTree(), ws.Current()->modulesNode, name);
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    OpenModule(frame, mainName);
+    TForm2* window = FindEditor(frame, mainName, number, false);
+    if (!window || !qobject_cast<Highlighter*>(window->SynEdit1->lexer())) {
+        std::fprintf(stderr, "no coloured editor window\n");
+        return;
+    }
+    window->showMaximized();
+    TSynEdit& edit = *window->SynEdit1;
+    edit.setFocus();
+    QApplication::processEvents();
+    std::printf("bench editor_typing.window.open.%d_lines %.1f ms\n", kMainLines, timer.nsecsElapsed() / 1e6);
+    const auto* highlighter = qobject_cast<Highlighter*>(edit.lexer());
+
+    edit.SetCaretY(kMainLines);
+    edit.SetCaretX(1000);
+    qint64 scanned = highlighter->LinesScanned();
+    const double atEnd = PerKey(edit, 50, u'ж');
+    std::printf("bench editor_typing.window.key_at_end.%d_lines %.2f ms\n", kMainLines, atEnd);
+
+    edit.SetCaretY(kMainLines / 2);
+    edit.SetCaretX(6);
+    QApplication::processEvents();
+    scanned = highlighter->LinesScanned();
+    const double inMiddle = PerKey(edit, 50, u'ж');
+    std::printf("bench editor_typing.window.key_in_middle.%d_lines %.2f ms\n", kMainLines, inMiddle);
+    std::printf("bench editor_typing.window.lines_scanned_per_key %.1f lines\n",
+                double(highlighter->LinesScanned() - scanned) / 50);
+
+    const double enter = PerKey(edit, 20, u'\r', Qt::Key_Return);
+    std::printf("bench editor_typing.window.enter_in_middle.%d_lines %.2f ms\n", kMainLines, enter);
+    window->modified = false; // closing asks nothing
 }
 
 } // namespace
@@ -54,5 +180,6 @@ int main(int argc, char* argv[])
         std::printf("bench editor_typing.fill.%d_lines %.1f ms\n", lines, fill);
         std::printf("bench editor_typing.key_at_end.%d_lines %.2f ms\n", lines, perKey);
     }
+    FrameEditor();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/IFindReplace.h"
 #include "editing/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
@@ -8,6 +9,13 @@
 #include "workspace/Workspace.h"
 
 #include <QMdiSubWindow>
+
+// A search bar that searches nothing: no window here has one in use.
+class NoFindReplace final : public IFindReplace {
+public:
+    void SearchBarChange(QLineEdit&) override {}
+    void SearchBarEnter(QLineEdit&) override {}
+};
 
 // A frame with a workspace, a project tree and the name lists, and no windows of its own:
 // enough for an editor window to refresh its outline.
@@ -19,6 +27,7 @@ public:
     ProgramStarter& starter() override { return starter_; }
     NameLists& names() override { return names_; }
     TRzTreeView& ProjectTree() override { return tree_; }
+    IFindReplace& findReplace() override { return findReplace_; }
     QList<QMdiSubWindow*> ChildWindows() const override { return {}; }
     QMdiSubWindow* ActiveChildWindow() const override { return nullptr; }
     void AddChildWindow(QMdiSubWindow*) override {}
@@ -33,4 +42,5 @@ private:
     QtProgramStarter starter_;
     NameLists names_;
     TRzTreeView tree_;
+    NoFindReplace findReplace_;
 };

@@ -1,5 +1,6 @@
 #include "editing/Unit2.h"
 
+#include "editing/Highlighter.h"
 #include "editing/IFindReplace.h"
 #include "editing/OutlineRefresh.h"
 #include "platform/Guard.h"
@@ -47,6 +48,7 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     column->addWidget(RzPanel1);
 
     SynEdit1 = new TSynEdit(body);
+    new Highlighter(*SynEdit1, frame.names()); // the editor owns its colouring
     column->addWidget(SynEdit1, 1);
     setWidget(body);
     setFocusProxy(SynEdit1);

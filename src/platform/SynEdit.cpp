@@ -152,9 +152,16 @@ void TSynEdit::SetLines(const QStringList& lines)
         loading_ = true;
         const auto done = qScopeGuard([this] { loading_ = false; });
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-        SendScintilla(SCI_SETTEXT, bytes.constData());
+        // The line indexes are built in one pass over the new text, not line by line as it
+        // goes in: a third of the time of filling a long module.
+        const long indexes = SendScintilla(SCI_GETLINECHARACTERINDEX);
+        if (indexes != SC_LINECHARACTERINDEX_NONE)
+            SendScintilla(SCI_RELEASELINECHARACTERINDEX, static_cast<unsigned long>(indexes));
         // Margin texts move with their lines; numbers of the old text would linger out of view.
+        // Cleared first, the new lines go in without a margin entry each.
         SendScintilla(SCI_MARGINTEXTCLEARALL);
+        SendScintilla(SCI_SETTEXT, bytes.constData());
+        EnsureCharacterIndex();
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
@@ -385,11 +392,14 @@ void TSynEdit::PlaceCaret(long bytePos)
 // design position and the design position of a line start are looked up without a scan; only
 // the line itself is decoded to place a column.
 
-// Cheap to ask; a replaced document (setDocument) comes without the index.
+// Cheap to ask; a replaced document (setDocument) comes without the indexes. The UTF-32 one
+// answers the accessibility code's character counts (platform/CharacterCount.cpp).
 void TSynEdit::EnsureCharacterIndex() const
 {
-    if ((SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) == 0)
-        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    constexpr long kBoth = SC_LINECHARACTERINDEX_UTF16 | SC_LINECHARACTERINDEX_UTF32;
+    const long missing = kBoth & ~SendScintilla(SCI_GETLINECHARACTERINDEX);
+    if (missing != 0)
+        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(missing));
 }
 
 long TSynEdit::BytePos(int pos) const
