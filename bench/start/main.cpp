@@ -1,5 +1,5 @@
 // The start of the IDE, as a user has it: the whole process from its start to the first moment
-// the event loop has nothing left to do, with a state file of 5 projects of the example game's
+// the event loop has nothing left to do (the program says so on its output), with a state file of 5 projects of the example game's
 // size and 20 editor windows. Against it, in the same run, a process that shows a bare Qt
 // window and ends at its first idle. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE".
 #include "platform/Ansi.h"
@@ -92,7 +92,8 @@ SavedState MakeState(const QString& root)
     return state;
 }
 
-// Milliseconds from the start of the process to its end.
+// Milliseconds from the start of the process to its first idle, which it tells by writing
+// "idle" (what it does afterwards, ending, is not counted).
 double RunOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
@@ -101,11 +102,18 @@ double RunOnce(const QString& program, const QStringList& arguments, const QProc
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "bench start: %s did not end well\n", qPrintable(program));
+    QByteArray output;
+    double idle = -1;
+    while (idle < 0 && process.waitForReadyRead(60000)) {
+        output += process.readAllStandardOutput();
+        if (output.contains("idle\n"))
+            idle = timer.nsecsElapsed() / 1e6;
+    }
+    if (!process.waitForFinished(60000) || process.exitCode() != 0 || idle < 0) {
+        std::fprintf(stderr, "bench start: %s did not come to its first idle\n", qPrintable(program));
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return idle;
 }
 
 double Median(std::vector<double> values)
@@ -120,8 +128,11 @@ int Bare(int argc, char* argv[])
     QWidget window;
     window.resize(1000, 700);
     window.show();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app, [] {
+        std::fputs("idle\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
     return QApplication::exec();
 }
 
@@ -152,21 +163,28 @@ int main(int argc, char* argv[])
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
+    // The same start without a state file, to tell the frame's own cost from the restore's.
+    QProcessEnvironment firstStart = environment;
+    firstStart.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("empty")));
+
     const QString self = QCoreApplication::applicationFilePath();
     // One start of each first, so that neither pays alone for the libraries coming off the disk.
     RunOnce(QStringLiteral(KSALTA_IDE), {}, environment);
     RunOnce(self, {QStringLiteral("--bare")}, environment);
-    std::vector<double> ide, bare;
+    std::vector<double> ide, empty, bare;
     for (int round = 0; round < kRounds; ++round) {
         const double a = RunOnce(QStringLiteral(KSALTA_IDE), {}, environment);
         const double b = RunOnce(self, {QStringLiteral("--bare")}, environment);
-        if (a < 0 || b < 0)
+        const double c = RunOnce(QStringLiteral(KSALTA_IDE), {}, firstStart);
+        if (a < 0 || b < 0 || c < 0)
             return 1;
         ide.push_back(a);
         bare.push_back(b);
+        empty.push_back(c);
     }
     const double ours = Median(ide), peer = Median(bare);
     std::printf("bench start.restore_5_projects_20_editors %.1f ms\n", ours);
+    std::printf("bench start.without_state_file %.1f ms\n", Median(empty));
     std::printf("bench start.bare_qt_window %.1f ms\n", peer);
     std::printf("ratio start %.2f\n", peer / ours);
     return 0;
