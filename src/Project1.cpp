@@ -1,9 +1,14 @@
-// The program's main routine: the application, the frame, the message loop.
+// The program's main routine: the splash, the application, the frame, the message loop.
 #include "platform/GuardedApplication.h"
 #include "platform/Prompter.h"
 #include "platform/QtTranslations.h"
+#include "state/FrameSession.h"
+#include "state/Unit5.h"
 #include "workspace/Unit1.h"
 
+#include <QAbstractEventDispatcher>
+
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -12,7 +17,22 @@ int main(int argc, char* argv[])
     // Qt's own buttons and dialogs speak Russian like the rest; without the files, English.
     InstallQtTranslations(app);
 
-    TForm1 frame(std::make_unique<QtPrompter>());
+    ShowSplash();
+
+    TForm1 frame(std::make_unique<QtPrompter>(), StateFilePath());
     frame.show();
+
+    // For measuring the start: KSALTA_QUIT_WHEN_IDLE ends the program when the event loop first
+    // has nothing left to do after the saved state came back, saying "idle" on its output then.
+    if (qEnvironmentVariableIsSet("KSALTA_QUIT_WHEN_IDLE")) {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
+                         [&frame] {
+                             if (frame.firstActivate)
+                                 return;
+                             std::fputs("idle\n", stdout);
+                             std::fflush(stdout);
+                             QCoreApplication::exit(0);
+                         });
+    }
     return QApplication::exec();
 }

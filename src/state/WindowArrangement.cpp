@@ -1,9 +1,17 @@
 #include "state/WindowArrangement.h"
 
+#include "editing/Unit2.h"
 #include "platform/ChildWindow.h"
+#include "platform/RzTreeView.h"
+#include "platform/SynEdit.h"
+#include "state/Layouts.h"
 #include "workspace/Frame.h"
+#include "workspace/Workspace.h"
 
+#include <QMdiArea>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +29,18 @@ bool CloseWindows(IFrame& frame, bool all, int projectNumber)
     return closedAll;
 }
 
+void ClearCurrentNode(Workspace& ws)
+{
+    if (project* p = ws.Current())
+        p->node.clear();
+}
+
+// A size no smaller than the window can be.
+QSize Bounded(const QMdiSubWindow& window, QSize size)
+{
+    return size.expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+}
+
 } // namespace
 
 bool CloseAllChildren(IFrame& frame)
@@ -31,4 +51,74 @@ bool CloseAllChildren(IFrame& frame)
 bool CloseProjectWindows(IFrame& frame, int projectNumber)
 {
     return CloseWindows(frame, false, projectNumber);
+}
+
+Answer ConfirmEditor(IFrame& frame, TForm2& editor)
+{
+    Workspace& ws = frame.workspace();
+    const int text = ws.TextIndex(editor.Caption(), editor.Tag);
+    if (!editor.modified) {
+        ClearCurrentNode(ws);
+        return Answer::Yes;
+    }
+    const Answer answer =
+        frame.prompter().Confirm(&editor, QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(editor.Caption()));
+    switch (answer) {
+    case Answer::Yes:
+        if (text >= 0)
+            ws.texts[text].lines = editor.SynEdit1->GetLines();
+        ClearCurrentNode(ws);
+        editor.modified = false;
+        if (const int owner = ws.ProjectIndex(editor.Tag); owner >= 0)
+            ws.projects[owner].modified = true;
+        break;
+    case Answer::No:
+        ClearCurrentNode(ws);
+        editor.modified = false;
+        break;
+    case Answer::Cancel:
+        break;
+    }
+    return answer;
+}
+
+bool ConfirmAllEditors(IFrame& frame)
+{
+    const QList<QMdiSubWindow*> windows = frame.ChildWindows();
+    for (QMdiSubWindow* window : windows)
+        if (auto* editor = qobject_cast<TForm2*>(window); editor && ConfirmEditor(frame, *editor) == Answer::Cancel)
+            return false;
+    return true;
+}
+
+void ApplyWorkingLayout(IFrame& frame, int layout)
+{
+    const QWidget* frameWidget = frame.FrameWidget();
+    const int treeWidth = frame.ProjectTree().width();
+    for (QMdiSubWindow* window : frame.ChildWindows()) {
+        const QRect place = WorkingLayoutPlace(layout, qobject_cast<TForm2*>(window) != nullptr, frameWidget->width(),
+                                               frameWidget->height(), treeWidth);
+        window->showNormal();
+        window->move(place.topLeft());
+        window->resize(Bounded(*window, place.size()));
+    }
+}
+
+void TileChildren(IFrame& frame, bool horizontal)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : frame.ChildWindows())
+        if (!window->isMinimized())
+            windows << window;
+    if (windows.isEmpty() || !windows.front()->mdiArea())
+        return;
+    // The windows keep the order they were made in, as the window list shows them.
+    std::sort(windows.begin(), windows.end(), [list = windows.front()->mdiArea()->subWindowList()](auto* a, auto* b) {
+        return list.indexOf(a) < list.indexOf(b);
+    });
+    const QList<QRect> places = TilePlaces(int(windows.size()), windows.front()->mdiArea()->viewport()->size(), horizontal);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(QRect(places[i].topLeft(), Bounded(*windows[i], places[i].size())));
+    }
 }

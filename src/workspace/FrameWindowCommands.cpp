@@ -1,7 +1,9 @@
 // The frame's window commands: the structure window, arranging the child windows, the list.
 #include "workspace/Unit1.h"
 
+#include "editing/Unit4.h"
 #include "platform/ChildWindow.h"
+#include "state/WindowArrangement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,38 +46,47 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
 
 void TForm1::N24Click()
 {
+    ShowStructure(*this);
 }
 
 void TForm1::N26Click()
 {
+    CloseAllChildren(*this);
 }
 
 void TForm1::N27Click()
 {
+    MDIClient->cascadeSubWindows();
 }
 
 void TForm1::N28Click()
 {
+    TileChildren(*this, true);
 }
 
 void TForm1::N29Click()
 {
+    TileChildren(*this, false);
 }
 
 void TForm1::N30Click()
 {
+    MDIClient->activateNextSubWindow();
 }
 
 void TForm1::N31Click()
 {
+    MDIClient->activatePreviousSubWindow();
 }
 
 void TForm1::N110Click()
 {
+    ApplyWorkingLayout(*this, 1);
 }
 
 void TForm1::N210Click()
 {
+    ApplyWorkingLayout(*this, 2);
 }
 
 void TForm1::FillWindowList()

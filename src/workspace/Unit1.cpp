@@ -138,6 +138,8 @@ void TForm1::CreateMenu()
     N9 = AddItem(N6, QStringLiteral("Добавить"));
     N4->addSeparator(); // N37
     N14 = AddItem(N4, QStringLiteral("Свойства"), QKeySequence(Qt::Key_F4), 6);
+    N4->addSeparator();
+    N41 = AddItem(N4, QStringLiteral("Выход"));
 
     N16 = MainMenu1->addMenu(QStringLiteral("Правка"));
     N20 = AddItem(N16, QStringLiteral("Найти"), QKeySequence(Qt::Key_F3), 7);
@@ -258,7 +260,8 @@ QList<QMdiSubWindow*> TForm1::ChildWindows() const
 
 QMdiSubWindow* TForm1::ActiveChildWindow() const
 {
-    return MDIClient->activeSubWindow();
+    // The current one, which the area keeps while the frame itself is not active as well.
+    return MDIClient->currentSubWindow();
 }
 
 void TForm1::ActivateChildWindow(QMdiSubWindow* window)
@@ -287,6 +290,12 @@ bool TForm1::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip)
         return true;
+    if (event->type() == QEvent::WindowActivate && firstActivate)
+        RunGuarded([this] { FormActivate(); });
+    // A window manager may not activate a new window (focus stealing prevention): then the
+    // restore runs after the first show, so that the splash never waits for a click.
+    if (event->type() == QEvent::Show && firstActivate)
+        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
     return QMainWindow::event(event);
 }
 
@@ -303,6 +312,7 @@ void TForm1::WireCommands()
         {N27, &TForm1::N27Click},   {N28, &TForm1::N28Click},   {N29, &TForm1::N29Click},
         {N30, &TForm1::N30Click},   {N31, &TForm1::N31Click},   {N110, &TForm1::N110Click},
         {N210, &TForm1::N210Click}, {N39, &TForm1::N39Click},   {N40, &TForm1::N40Click},
+        {N41, &TForm1::N41Click},
         // The tree's popup.
         {N1, &TForm1::N9Click},     {N11, &TForm1::N8Click},    {N12, &TForm1::N5Click},
         {N15, &TForm1::N15Click},   {N17, &TForm1::N17Click},

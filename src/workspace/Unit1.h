@@ -97,9 +97,16 @@ public:
     // Lists the open child windows at the end of "Окна".
     void FillWindowList();
 
-    // Credits and help (FrameStateCommands.cpp).
+    // Credits and help, the first activation and the close (FrameStateCommands.cpp).
     void N39Click(); // "О программе"
     void N40Click(); // "Справка"
+    void N41Click(); // "Выход"
+    // The first activation restores the saved state, once.
+    void FormActivate();
+    // The close sequence; false keeps the frame open.
+    bool FormClose();
+    // Set until the first activation has run.
+    bool firstActivate = true;
 
     // Controls and commands, named as the frame's design names them.
     QToolBar* RzToolbar1 = nullptr;
@@ -125,6 +132,7 @@ public:
     QAction* N30 = nullptr; QAction* N31 = nullptr; QAction* N110 = nullptr; QAction* N210 = nullptr;
     QMenu* N38 = nullptr;  // "?"
     QAction* N39 = nullptr; QAction* N40 = nullptr;
+    QAction* N41 = nullptr; // "Выход", at the end of "Проект"
 
     QAction* RzToolButton1 = nullptr; QAction* RzToolButton2 = nullptr; QAction* RzToolButton3 = nullptr;
     QAction* RzToolButton4 = nullptr; QAction* RzToolButton5 = nullptr; QAction* RzToolButton6 = nullptr;
@@ -139,8 +147,11 @@ public:
     static QString BrowseTitle();
 
 protected:
-    // Status tips (hovered menu items and buttons) never touch the status text.
+    // Status tips (hovered menu items and buttons) never touch the status text; the first
+    // activation, or the first show should no activation come, restores the state.
     bool event(QEvent* event) override;
+    // Closing asks about unsaved work first and may keep the frame open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateMenu();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+
+class IFrame;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTreeWidgetItem;
+class TRzTreeView;
+
+// A structure window: the outline of one whole project, one top-level node per main file and
+// module with its locations and functions beneath. The caption names the project's title as it
+// was when the window was made; the Tag is the number of the project last shown.
+class TForm4 : public TChildWindow {
+    Q_OBJECT
+public:
+    explicit TForm4(IFrame& frame);
+
+    // The caption, "Структура проекта "<title>"".
+    QString Caption() const { return windowTitle(); }
+
+    // The filter: selects the next node, from where the last search of any structure window
+    // stopped, whose text holds the filter text.
+    void RzEdit1Change();
+    // Enter searches on; any other key makes the next search start at the top.
+    void RzEdit1KeyDown(int key);
+    // Opens the selected entry's module at the entry's line.
+    void RzTreeView1DblClick();
+    // "Обновить": rebuilds the window for its own project, leaving the current project as it was.
+    void N1Click();
+
+    QLabel* RzLabel1 = nullptr;
+    QLineEdit* RzEdit1 = nullptr;          // the filter
+    TRzTreeView* RzTreeView1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;                 // "Обновить" (F5)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The selected node, or none.
+    QTreeWidgetItem* SelectedNode() const;
+
+    IFrame& frame_;
+};
+
+// The caption of a project's structure window.
+QString StructureCaption(const QString& title);
+
+// Opens the current project's structure window, or finds it by its caption and rebuilds it
+// keeping what was expanded and selected; brings it to the front and returns it. None when no
+// project is open.
+TForm4* ShowStructure(IFrame& frame);

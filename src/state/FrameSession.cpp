@@ -1,0 +1,93 @@
+#include "state/FrameSession.h"
+
+#include "platform/Guard.h"
+#include "platform/Prompter.h"
+#include "platform/RzTreeView.h"
+#include "state/StateRestore.h"
+#include "state/Unit5.h"
+#include "state/WindowArrangement.h"
+#include "workspace/Frame.h"
+#include "workspace/ProjectFiles.h"
+#include "workspace/Workspace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kStateFileName = QStringLiteral("last.xml");
+
+QString ConfigFolderPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(kStateFileName);
+}
+
+[[maybe_unused]] bool FolderWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("last-XXXXXX.tmp")));
+    return probe.open();
+}
+
+} // namespace
+
+QString StateFilePath()
+{
+#ifdef Q_OS_WIN
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (FolderWritable(folder))
+        return QDir(folder).filePath(kStateFileName);
+#endif
+    return ConfigFolderPath();
+}
+
+void FirstActivation(IFrame& frame, const QString& path, bool& firstActivate)
+{
+    if (!firstActivate)
+        return;
+    // Cleared first: whatever the restore does, it runs once.
+    firstActivate = false;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        RunGuarded([&] { LoadState(frame, path); });
+    DestroySplash();
+}
+
+bool CloseSequence(IFrame& frame, const QString& path)
+{
+    // The state is written before anything closes; a state that cannot be written is no reason
+    // to keep the user in the program.
+    if (!path.isEmpty())
+        RunGuarded([&] { SaveState(frame, path); });
+
+    if (!ConfirmAllEditors(frame))
+        return false;
+    if (!CloseAllChildren(frame))
+        return false;
+
+    Workspace& ws = frame.workspace();
+    if (frame.ProjectTree().topLevelItemCount() == 0)
+        return true;
+    for (std::size_t i = 0; i < ws.projects.size(); ++i) {
+        const int number = ws.projects[i].number;
+        ws.SetCurrentProject(number);
+        const project* p = ws.Current();
+        if (!p || !p->modified)
+            continue;
+        const QString filename = p->filename;
+        switch (frame.prompter().Confirm(frame.FrameWidget(), QStringLiteral("Сохранить проект \"%1\"?").arg(p->title))) {
+        case Answer::Yes:
+            // A project that was not saved after all (its save failed or its name was not
+            // given) keeps the frame open rather than lose its changes.
+            if (!SaveProjectAs(frame, filename))
+                return false;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The frame's side of the state file: what it records of the workspace and the child windows,
+// and how it brings them back.
+
+#include "state/StateFile.h"
+
+#include <QString>
+
+class IFrame;
+
+// The open projects with their branches' expanded nodes, the child windows in the frame's
+// order with their places, states and carets, and the frame's line.
+SavedState CollectState(IFrame& frame);
+
+// Writes the state file at `path` (its folder made when missing) through a save file, so that
+// a failed write leaves the former file whole; Exception naming the file and the reason.
+void SaveState(IFrame& frame, const QString& path);
+
+// Brings back the state of the file at `path`: each project whose file still exists under its
+// saved number with its expanded nodes, the windows of the open projects at their places, the
+// frame's geometry, the tree width, the interpreter setting and the active window, whose
+// project becomes current. A required value that is missing or no number ends the restore
+// there with an Exception, keeping what was restored; a project that cannot be read is passed
+// over and named in the status line. Windows whose place cannot be seen come back inside the
+// child-window area, and a frame off every screen comes back onto the first one.
+void LoadState(IFrame& frame, const QString& path);

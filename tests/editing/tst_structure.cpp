@@ -1,0 +1,203 @@
+// The structure window: its tree of modules with their entries, the filter, "Обновить" and the
+// jump to an entry's line.
+#include "state/SessionSupport.h"
+
+#include "editing/EditorWindows.h"
+#include "editing/Unit2.h"
+#include "editing/Unit4.h"
+#include "platform/SynEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+const QStringList kMainLines{QStringLiteral(":старт"), QStringLiteral("p 'Темно.'"), QStringLiteral(""),
+                             QStringLiteral("function zeta(a, b)"), QStringLiteral("end"),
+                             QStringLiteral("function alpha()"), QStringLiteral("end"), QStringLiteral(":выход")};
+
+// One project "Пещера" with the main file and two modules.
+struct Cave : Session {
+    int number = 0;
+    bool active = false;
+    Cave() : Session(QString())
+    {
+        form->activateWindow();
+        active = QTest::qWaitForWindowActive(form.get()); // shortcuts reach an active window only
+        form->FormActivate();
+        number = AddProject(*form, QStringLiteral("Пещера"),
+                            {{QStringLiteral("main.pua"), kMainLines},
+                             {QStringLiteral("zz.pua"), {QStringLiteral("function z()")}},
+                             {QStringLiteral("items.pua"), {QStringLiteral("x = 1")}}});
+    }
+    QStringList TopLevel(TForm4* w) const
+    {
+        QStringList out;
+        for (int i = 0; i < w->RzTreeView1->topLevelItemCount(); ++i)
+            out << w->RzTreeView1->topLevelItem(i)->text(0);
+        return out;
+    }
+    QTreeWidgetItem* Node(TForm4* w, const QString& text) const
+    {
+        for (int i = 0; i < w->RzTreeView1->NodeCount(); ++i)
+            if (w->RzTreeView1->NodeAt(i)->text(0) == text)
+                return w->RzTreeView1->NodeAt(i);
+        return nullptr;
+    }
+    QList<TForm4*> Windows() const
+    {
+        QList<TForm4*> out;
+        for (QMdiSubWindow* w : form->ChildWindows())
+            if (auto* s = qobject_cast<TForm4*>(w))
+                out << s;
+        return out;
+    }
+};
+
+} // namespace
+
+class TstStructure : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theCommandOpensOneWindowPerTitle()
+    {
+        Cave c;
+        QVERIFY(c.active);
+        QVERIFY(c->N24->isEnabled());
+        QTest::keyClick(c.form.get(), Qt::Key_F2);
+        QCOMPARE(c.Windows().size(), 1);
+        TForm4* w = c.Windows().front();
+        QCOMPARE(w->Caption(), QStringLiteral("Структура проекта \"Пещера\""));
+        QCOMPARE(w->Tag, c.number);
+        QCOMPARE(w->RzLabel1->text(), QStringLiteral("Поиск"));
+        QCOMPARE(c.TopLevel(w), (QStringList{QStringLiteral("items.pua"), QStringLiteral("main.pua"),
+                                             QStringLiteral("zz.pua")}));
+        QCOMPARE(c->ActiveChildWindow(), w);
+        QVERIFY(c->N16->isEnabled()); // a structure window alone enables "Правка"
+
+        // A second project with the same title shares the window, rebuilt for it.
+        const int other = AddProject(*c.form, QStringLiteral("Пещера"), {{QStringLiteral("один.pua"), {}}});
+        c->N24->trigger();
+        QCOMPARE(c.Windows().size(), 1);
+        QCOMPARE(w->Tag, other);
+        QCOMPARE(c.TopLevel(w), QStringList{QStringLiteral("один.pua")});
+
+        // A project whose title has changed gets a window of its own; the old one stays as it was.
+        c.ws().Current()->title = QStringLiteral("Грот");
+        c->N24->trigger();
+        QCOMPARE(c.Windows().size(), 2);
+        QCOMPARE(w->Caption(), QStringLiteral("Структура проекта \"Пещера\""));
+    }
+
+    void entriesSortedUnderTheirModules()
+    {
+        Cave c;
+        TForm4* w = ShowStructure(*c.form);
+        QTreeWidgetItem* main = c.Node(w, QStringLiteral("main.pua"));
+        QVERIFY(main);
+        QStringList entries;
+        for (int i = 0; i < main->childCount(); ++i)
+            entries << main->child(i)->text(0);
+        QCOMPARE(entries, (QStringList{QStringLiteral("alpha()"), QStringLiteral("zeta(a,b)"), QStringLiteral("выход"),
+                                       QStringLiteral("старт")}));
+        QCOMPARE(c.Node(w, QStringLiteral("items.pua"))->childCount(), 0);
+    }
+
+    void rebuildingKeepsExpandedAndSelectedNodes()
+    {
+        Cave c;
+        TForm4* w = ShowStructure(*c.form);
+        c.Node(w, QStringLiteral("main.pua"))->setExpanded(true);
+        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("zeta(a,b)")));
+        c.ws().texts[c.ws().TextIndex(QStringLiteral("main.pua"), c.number)].lines << QStringLiteral("function beta()");
+        QTest::keyClick(c.form.get(), Qt::Key_F2);
+        QCOMPARE(c.Windows().size(), 1);
+        QVERIFY(c.Node(w, QStringLiteral("beta()")));
+        QVERIFY(c.Node(w, QStringLiteral("main.pua"))->isExpanded());
+        QVERIFY(!c.Node(w, QStringLiteral("zz.pua"))->isExpanded());
+        QCOMPARE(w->RzTreeView1->selectedItems(), QList<QTreeWidgetItem*>{c.Node(w, QStringLiteral("zeta(a,b)"))});
+    }
+
+    void theFilterFindsNodeAfterNodeAndStartsAgain()
+    {
+        Cave c;
+        TForm4* w = ShowStructure(*c.form);
+        w->RzEdit1->setFocus();
+        QTest::keyClicks(w->RzEdit1, QStringLiteral("u")); // "items.pua" holds it first
+        QCOMPARE(w->RzTreeView1->currentItem()->text(0), QStringLiteral("items.pua"));
+        const int count = w->RzTreeView1->NodeCount();
+        QStringList found;
+        for (int i = 0; i < count + 1; ++i) {
+            QTest::keyClick(w->RzEdit1, Qt::Key_Return);
+            if (QTreeWidgetItem* node = w->RzTreeView1->currentItem(); node && node->isSelected())
+                found << node->text(0);
+        }
+        // Enter goes on from the node found last and comes round to the top again, also when
+        // nodes without the text follow the last match.
+        QCOMPARE(found.size(), count + 1);
+        QCOMPARE(found.front(), QStringLiteral("main.pua"));
+        QCOMPARE(found[1], QStringLiteral("zz.pua"));
+        QCOMPARE(found[2], QStringLiteral("items.pua"));
+
+        // Typing searches from the top again.
+        QTest::keyClicks(w->RzEdit1, QStringLiteral("a"));
+        QCOMPARE(w->RzTreeView1->currentItem()->text(0), QStringLiteral("items.pua"));
+        // Text nothing holds: the selection goes.
+        QTest::keyClicks(w->RzEdit1, QStringLiteral("qqq"));
+        QVERIFY(w->RzTreeView1->selectedItems().isEmpty());
+        w->RzEdit1->clear();
+        QVERIFY(w->RzTreeView1->selectedItems().isEmpty());
+    }
+
+    void refreshRebuildsForItsOwnProjectOnly()
+    {
+        Cave c;
+        TForm4* w = ShowStructure(*c.form);
+        const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
+        QCOMPARE(c.ws().currentProject, other);
+        AddFileNode(*c->RzTreeView1, c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
+        QCOMPARE(w->N1->text(), QStringLiteral("Обновить"));
+        QCOMPARE(w->N1->shortcut(), QKeySequence(Qt::Key_F5));
+        w->RzTreeView1->setFocus();
+        QTest::keyClick(w->RzTreeView1, Qt::Key_F5);
+        QCOMPARE(c.TopLevel(w).size(), 4);
+        QVERIFY(c.TopLevel(w).contains(QStringLiteral("new.pua")));
+        QCOMPARE(c.ws().currentProject, other);
+        QCOMPARE(c.Windows().size(), 1);
+    }
+
+    void doubleClickOpensTheModuleAtTheEntrysLine()
+    {
+        Cave c;
+        TForm4* w = ShowStructure(*c.form);
+        const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
+        // A module node opens nothing.
+        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("main.pua")));
+        w->RzTreeView1DblClick();
+        QCOMPARE(c->ChildWindows().size(), 1);
+        QCOMPARE(c.ws().currentProject, other);
+
+        QTreeWidgetItem* entry = c.Node(w, QStringLiteral("alpha()"));
+        QVERIFY(entry);
+        entry->parent()->setExpanded(true);
+        w->RzTreeView1->setCurrentItem(entry);
+        const QRect rect = w->RzTreeView1->visualItemRect(entry);
+        // The view takes a double click on the item it was pressed on.
+        QTest::mousePress(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+        TForm2* editor = FindEditor(*c.form, QStringLiteral("main.pua"), c.number, false);
+        QVERIFY(editor);
+        QCOMPARE(editor->SynEdit1->CaretY(), 6);
+        QCOMPARE(c.ws().currentProject, c.number); // the window's project has become current
+
+        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("выход")));
+        w->RzTreeView1DblClick();
+        QCOMPARE(editor->SynEdit1->CaretY(), 8);
+    }
+};
+
+QTEST_MAIN(TstStructure)
+#include "tst_structure.moc"

@@ -1,0 +1,102 @@
+// The credits window as the splash and as the about box, and the help command.
+#include "support/FrameFixture.h"
+#include "state/Unit5.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+class TstCredits : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theSplashStandsStillUntilTheStateIsBack()
+    {
+        TForm5* splash = ShowSplash();
+        QCOMPARE(Form5(), splash);
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->size(), QSize(256, 128));
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(splash->frameGeometry().center(), QApplication::primaryScreen()->geometry().center());
+        QCOMPARE(splash->Image1->pixmap().size(), QSize(256, 128));
+        QVERIFY(!splash->LMDScrollText1->Scrolling());
+        QCOMPARE(splash->LMDScrollText1->Offset(), 0);
+
+        FrameFixture f; // its first activation destroys the splash
+        f->FormActivate();
+        QVERIFY(!Form5());
+    }
+
+    void aClickBeforeTheRestoreHidesTheSplash()
+    {
+        TForm5* splash = ShowSplash();
+        QTest::mouseClick(splash->LMDScrollText1, Qt::LeftButton);
+        QTRY_VERIFY(!Form5());
+        FrameFixture f;
+        f->FormActivate(); // the restore ends normally all the same
+        QVERIFY(!f->firstActivate);
+    }
+
+    void theAboutBoxScrollsUpwardsInALoop()
+    {
+        FrameFixture f;
+        f->FormActivate();
+        f->N39->trigger();
+        TForm5* about = Form5();
+        QVERIFY(about && about->isVisible());
+        TScrollText* text = about->LMDScrollText1;
+        QVERIFY(text->Scrolling());
+        QCOMPARE(text->Offset(), text->height()); // it enters at the bottom
+        QTRY_VERIFY(text->Offset() < text->height());
+        int previous = text->Offset();
+        bool cameBack = false;
+        for (int i = 0; i < 2000 && !cameBack; ++i) {
+            text->Step();
+            cameBack = text->Offset() > previous;
+            QVERIFY(cameBack || text->Offset() < previous);
+            previous = text->Offset();
+        }
+        QVERIFY(cameBack);
+        QCOMPARE(text->Offset(), text->height()); // and starts again from the bottom
+        f->FormActivate(); // later activations leave an about box alone
+        QCOMPARE(Form5(), about);
+
+        // A second about box stands at the same place; each closes by its own click.
+        f->N39->trigger();
+        TForm5* second = Form5();
+        QVERIFY(second != about);
+        QCOMPARE(second->pos(), about->pos());
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_VERIFY(!Form5());
+        QVERIFY(about->isVisible());
+        QPointer<TForm5> first = about;
+        QTest::mouseClick(about, Qt::LeftButton);
+        QTRY_VERIFY(!first);
+    }
+
+    void theCreditsNameTheTeamAndNoOne()
+    {
+        const QStringList lines = CreditsText();
+        QCOMPARE(lines.size(), 19);
+        QCOMPARE(lines.front(), QStringLiteral("Ксалта IDE"));
+        QCOMPARE(lines[2], QStringLiteral("Разработчик:"));
+        QCOMPARE(lines[9], QStringLiteral("Благодарности:"));
+        QVERIFY(lines[10].endsWith(QStringLiteral(" - за критику")));
+        QVERIFY(lines[11].endsWith(QStringLiteral(" - за поддержку")));
+        QCOMPARE(lines[14], QStringLiteral("----"));
+        QVERIFY(lines[18].endsWith(QStringLiteral("@example.org")));
+    }
+
+    void helpSaysItIsNotThere()
+    {
+        FrameFixture f;
+        f->N40->trigger();
+        f->N40->trigger();
+        QCOMPARE(f.prompter->asked, (QStringList{QStringLiteral("Справка временно недоступна."),
+                                                 QStringLiteral("Справка временно недоступна.")}));
+        QVERIFY(f->workspace().projects.empty());
+    }
+};
+
+QTEST_MAIN(TstCredits)
+#include "tst_credits.moc"
