@@ -1,6 +1,7 @@
 #include "editing/NameLists.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -122,6 +123,16 @@ void NameLists::MergeKeywords(QStringList words)
 {
     if (words.isEmpty())
         return;
+    // An Enter refresh merges the same names into the same design-time words again and again.
+    if (words == lastMerge_.words && keyWords_ == lastMerge_.before) {
+        if (keyWords_ != lastMerge_.after) {
+            keyWords_ = lastMerge_.after;
+            ++generation_;
+        }
+        return;
+    }
+    lastMerge_ = {words, keyWords_, {}};
+    const auto remember = qScopeGuard([this] { lastMerge_.after = keyWords_; });
     // Comparing case-folded copies code unit by code unit orders as a comparison ignoring case
     // does, at a fraction of its cost per comparison.
     struct Word {

@@ -79,4 +79,7 @@ private:
     quint64 generation_ = 0;
     int rebuilding_ = 0;     // Rebuilds alive
     QStringList pending_;    // words added while one lives
+    struct Merge {
+        QStringList words, before, after;
+    } lastMerge_;            // the last merge: the words, KeyWords before it and after it
 };

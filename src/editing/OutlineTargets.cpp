@@ -1,5 +1,6 @@
 #include "editing/OutlineTargets.h"
 
+#include "editing/FunctionListModel.h"
 #include "editing/ItemText.h"
 #include "editing/NameLists.h"
 #include "editing/OutlineScan.h"
@@ -8,7 +9,6 @@
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -52,29 +52,9 @@ void AddNodes(TRzTreeView* tree, QTreeWidgetItem* node, const std::vector<Outlin
     }
 }
 
-// Appends the entries to a function list in one insertion: a big module's thousands of entries
-// one by one would cost an insertion with its notifications each.
-void AddFunctionListItems(QComboBox& list, const std::vector<OutlineEntry>& entries)
-{
-    auto* model = qobject_cast<QStandardItemModel*>(list.model());
-    if (!model) {
-        for (const OutlineEntry& entry : entries)
-            list.addItem(TreePicture(PictureOf(entry)), entry.caption, PictureOf(entry));
-        return;
-    }
-    const QIcon pictures[] = {TreePicture(picFunction), TreePicture(picRoom)};
-    QList<QStandardItem*> rows;
-    rows.reserve(qsizetype(entries.size()));
-    for (const OutlineEntry& entry : entries) {
-        const int picture = PictureOf(entry);
-        auto* row = new QStandardItem(pictures[picture == picRoom ? 1 : 0], entry.caption);
-        row->setData(picture, kFunctionListPictureRole);
-        rows << row;
-    }
-    model->invisibleRootItem()->appendRows(rows); // the model owns the rows from here on
-}
-
 } // namespace
+
+static_assert(kFunctionListPictureRole == FunctionListModel::PictureRole);
 
 int FunctionListPicture(const QComboBox& list, int index)
 {
@@ -115,13 +95,18 @@ void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* n
         return;
     // Adding to an empty combo box selects its first item; the list keeps the selection it had.
     const int selected = list->currentIndex();
-    AddFunctionListItems(*list, found.entries);
-    int chosen = selected;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i).compare(select, Qt::CaseInsensitive) == 0) {
-            chosen = i;
-            break;
-        }
+    int chosen = -1;
+    if (auto* model = qobject_cast<FunctionListModel*>(list->model())) {
+        std::vector<FunctionListModel::Item> items;
+        items.reserve(found.entries.size());
+        for (const OutlineEntry& entry : found.entries)
+            items.push_back({entry.caption, PictureOf(entry)});
+        model->Append(std::move(items));
+        chosen = model->FindCaption(select);
+    } else {
+        for (const OutlineEntry& entry : found.entries)
+            list->addItem(TreePicture(PictureOf(entry)), entry.caption, PictureOf(entry));
+        chosen = list->findText(select, Qt::MatchFixedString); // fixed string: ignoring case
     }
-    list->setCurrentIndex(chosen);
+    list->setCurrentIndex(chosen >= 0 ? chosen : selected);
 }

@@ -16,7 +16,7 @@ void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* n
                   const QString& select);
 
 // The item data role that holds a function-list item's picture: 0 function, 1 location.
-inline constexpr int kFunctionListPictureRole = 0x0100; // Qt::UserRole
+inline constexpr int kFunctionListPictureRole = 0x0100; // Qt::UserRole, FunctionListModel::PictureRole
 
 // The picture of a function-list item: 0 function, 1 location.
 int FunctionListPicture(const QComboBox& list, int index);

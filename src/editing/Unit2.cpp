@@ -1,6 +1,7 @@
 #include "editing/Unit2.h"
 
 #include "editing/Highlighter.h"
+#include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
 #include "editing/OutlineRefresh.h"
 #include "platform/Guard.h"
@@ -43,6 +44,7 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     RzImageComboBox1 = new QComboBox(RzPanel1);
     RzImageComboBox1->setFixedWidth(171);
     RzImageComboBox1->setIconSize(QSize(16, 16));
+    RzImageComboBox1->setModel(new FunctionListModel(RzImageComboBox1));
     row->addWidget(RzEdit1, 1);
     row->addWidget(RzImageComboBox1);
     column->addWidget(RzPanel1);

@@ -43,26 +43,6 @@ Text WithCrLf(const Text& text)
     return result;
 }
 
-// Splits at CR LF, CR and LF, as the editor's document does; an empty text has no line.
-QStringList SplitLines(QStringView text)
-{
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.sliced(start).toString());
-    return lines;
-}
-
 // QScintilla takes a font's size in points; the design sizes its fonts in pixels.
 QFont FixedFont(int pixels, const QWidget& widget)
 {
@@ -179,9 +159,23 @@ QStringList TSynEdit::GetLines() const
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length == 0)
         return {};
-    // One contiguous read: a 100,000-line text is not fetched line by line.
+    // One contiguous read, decoded line by line straight from the document: a 100,000-line
+    // text is neither fetched line by line nor copied whole first.
     const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return SplitLines(QString::fromUtf8(text, length));
+    const char* const end = text + length;
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(SendScintilla(SCI_GETLINECOUNT)));
+    const char* start = text;
+    for (const char* c = text; c != end; ++c) {
+        if (*c != '\r' && *c != '\n')
+            continue;
+        lines.append(QString::fromUtf8(start, c - start));
+        if (*c == '\r' && c + 1 != end && c[1] == '\n')
+            ++c;
+        start = c + 1;
+    }
+    lines.append(QString::fromUtf8(start, end - start));
+    return lines;
 }
 
 QString TSynEdit::Text() const

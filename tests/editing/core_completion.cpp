@@ -172,6 +172,24 @@ TEST(NameLists, ARebuildToTheSameKeywordsChangesNothing)
     }
     EXPECT_EQ(names.KeywordsGeneration(), before + 1);
     EXPECT_FALSE(names.IsKeyword(u"hall"));
+
+    // The same refresh again merges as it did; the same words into other keywords do not.
+    const QStringList once = names.KeyWords();
+    {
+        const NameLists::Rebuild again(names);
+        names.Restore();
+        names.AddKeywords({u"walk"_s});
+    }
+    EXPECT_EQ(names.KeyWords(), once);
+    EXPECT_EQ(names.KeywordsGeneration(), before + 1);
+    names.AddKeyword(u"hall"_s);
+    {
+        const NameLists::Rebuild without(names);
+        names.AddKeywords({u"walk"_s});
+    }
+    EXPECT_TRUE(names.IsKeyword(u"hall"));
+    EXPECT_TRUE(names.IsKeyword(u"walk"));
+    EXPECT_EQ(names.KeyWords().size(), once.size() + 1);
 }
 
 } // namespace
