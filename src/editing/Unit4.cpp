@@ -1,6 +1,7 @@
 #include "editing/Unit4.h"
 
 #include "editing/EditorWindows.h"
+#include "editing/NameLists.h"
 #include "editing/Outline.h"
 #include "editing/OutlineScan.h"
 #include "editing/Unit2.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,13 +111,17 @@ void TForm4::RzEdit1Change()
     const QString filter = RzEdit1->text();
     if (filter.isEmpty())
         filterPos = 0;
-    const int count = RzTreeView1->NodeCount();
+    // The nodes in display order once, rather than a walk from the top for every index.
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(RzTreeView1); *it; ++it)
+        nodes << *it;
+    const int count = int(nodes.size());
     // Past the last match the search comes round to the top, also when nodes without the text
     // follow that match.
-    const int start = filterPos;
+    const int start = std::min(filterPos, count);
     for (const auto& [from, to] : {std::pair{start, count}, std::pair{0, start}}) {
         for (int i = from; i < to; ++i) {
-            QTreeWidgetItem* node = RzTreeView1->NodeAt(i);
+            QTreeWidgetItem* node = nodes[i];
             // An empty filter is contained in no node's text.
             if (!filter.isEmpty() && node->text(0).contains(filter)) {
                 RzTreeView1->setCurrentItem(node);
@@ -189,10 +195,9 @@ TForm4* ShowStructure(IFrame& frame)
     QSet<QString> expanded;
     QString selected;
     if (window) {
-        const int count = window->RzTreeView1->NodeCount();
-        for (int i = 0; i < count; ++i)
-            if (const QTreeWidgetItem* node = window->RzTreeView1->NodeAt(i); node->isExpanded())
-                expanded.insert(node->text(0));
+        for (QTreeWidgetItemIterator it(window->RzTreeView1); *it; ++it)
+            if ((*it)->isExpanded())
+                expanded.insert((*it)->text(0));
         const QList<QTreeWidgetItem*> chosen = window->RzTreeView1->selectedItems();
         QTreeWidgetItem* focused = window->RzTreeView1->currentItem();
         if (focused && focused->isSelected())
@@ -210,10 +215,11 @@ TForm4* ShowStructure(IFrame& frame)
     tree.clear();
     window->Tag = ws.currentProject;
 
-    const TRzTreeView& projects = frame.ProjectTree();
-    const int count = projects.NodeCount();
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* node = projects.NodeAt(i);
+    TRzTreeView& projects = frame.ProjectTree();
+    // The scans' names join the keywords in one merge.
+    const NameLists::Rebuild once(frame.names());
+    for (QTreeWidgetItemIterator it(&projects); *it; ++it) {
+        const QTreeWidgetItem* node = *it;
         const QTreeWidgetItem* parent = node->parent();
         if (!parent || (parent != current->mainNode && parent != current->modulesNode))
             continue;
@@ -225,9 +231,8 @@ TForm4* ShowStructure(IFrame& frame)
     tree.SetSortByText(false);
     tree.SetSortByText(true);
 
-    const int built = tree.NodeCount();
-    for (int i = 0; i < built; ++i) {
-        QTreeWidgetItem* node = tree.NodeAt(i);
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* node = *it;
         if (!selected.isEmpty() && node->text(0) == selected) {
             if (!tree.currentItem() || !tree.currentItem()->isSelected())
                 tree.setCurrentItem(node);

@@ -1,6 +1,7 @@
 #include "workspace/ProjectFiles.h"
 
 #include "editing/EditorWindows.h"
+#include "editing/NameLists.h"
 #include "editing/Outline.h"
 #include "editing/Unit2.h"
 #include "platform/FileWrite.h"
@@ -236,6 +237,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
 
     QString mainName;
     std::size_t nextText = 0;
+    // The modules' names join the keywords in one merge.
+    std::optional<NameLists::Rebuild> once(std::in_place, frame.names());
     for (const ProjectFileEntry& entry : read->content.files) {
         switch (entry.flag) {
         case FileFlag::Main:
@@ -253,6 +256,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             break;
         }
     }
+    once.reset();
 
     if (!read->passedOver.isEmpty())
         frame.prompter().Warn(frame.FrameWidget(),
