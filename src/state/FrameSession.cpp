@@ -72,22 +72,9 @@ bool CloseSequence(IFrame& frame, const QString& path)
     for (std::size_t i = 0; i < ws.projects.size(); ++i) {
         const int number = ws.projects[i].number;
         ws.SetCurrentProject(number);
-        const project* p = ws.Current();
-        if (!p || !p->modified)
-            continue;
-        const QString filename = p->filename;
-        switch (frame.prompter().Confirm(frame.FrameWidget(), QStringLiteral("Сохранить проект \"%1\"?").arg(p->title))) {
-        case Answer::Yes:
-            // A project that was not saved after all (its save failed or its name was not
-            // given) keeps the frame open rather than lose its changes.
-            if (!SaveProjectAs(frame, filename))
-                return false;
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
+        // Cancel, or a save that did not happen, keeps the frame open.
+        if (!OfferToSaveProject(frame, number))
             return false;
-        }
     }
     return true;
 }

@@ -316,6 +316,29 @@ bool SaveProjectCommand(IFrame& frame, bool askName)
     return written;
 }
 
+bool OfferToSaveProject(IFrame& frame, int number)
+{
+    Workspace& ws = frame.workspace();
+    const int index = ws.ProjectIndex(number);
+    if (index < 0 || !ws.projects[std::size_t(index)].modified)
+        return true;
+    const project& p = ws.projects[std::size_t(index)];
+    switch (frame.prompter().Confirm(frame.FrameWidget(), QStringLiteral("Сохранить проект \"%1\"?").arg(p.title))) {
+    case Answer::Yes: {
+        const QString filename = p.filename;
+        ws.SetCurrentProject(number);
+        // A project that was not saved after all (its save failed or no name was given)
+        // stays, rather than lose its changes.
+        return SaveProjectAs(frame, filename);
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
 bool CloseProjectCommand(IFrame& frame)
 {
     Workspace& ws = frame.workspace();
@@ -326,27 +349,11 @@ bool CloseProjectCommand(IFrame& frame)
     if (!CloseProjectWindows(frame, number))
         return false; // an editor's Cancel keeps its window, and so the project, open
 
-    int index = ws.ProjectIndex(number);
+    if (!OfferToSaveProject(frame, number))
+        return false;
+    const int index = ws.ProjectIndex(number);
     if (index < 0)
         return false;
-    if (ws.projects[std::size_t(index)].modified) {
-        const QString question =
-            QStringLiteral("Сохранить проект \"%1\"?").arg(ws.projects[std::size_t(index)].title);
-        switch (frame.prompter().Confirm(frame.FrameWidget(), question)) {
-        case Answer::Yes:
-            ws.SetCurrentProject(number);
-            if (!SaveProjectAs(frame, ws.projects[std::size_t(index)].filename))
-                return false;
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
-            return false;
-        }
-        index = ws.ProjectIndex(number);
-        if (index < 0)
-            return false;
-    }
 
     const QString title = ws.projects[std::size_t(index)].title;
     frame.prompter().Inform(frame.FrameWidget(), QStringLiteral("Проект \"%1\" был закрыт.").arg(title));

@@ -25,6 +25,10 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
 // and every modified mark is still set.
 bool SaveProjectAs(IFrame& frame, const QString& path);
 
+// Asks "Сохранить проект "%s"?" about a modified project and saves it on Yes. True when the
+// project may go: not modified, No, or saved; false on Cancel or a save that did not happen.
+bool OfferToSaveProject(IFrame& frame, int number);
+
 // "Открыть": asks for a project file and opens it with its main file, or tells why it cannot.
 void OpenProjectCommand(IFrame& frame);
 
