@@ -21,11 +21,13 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
     TForm2* editor = nullptr;
     if (create) {
         editor = new TForm2(frame);
-        editor->setWindowTitle(name);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
         new CompletionPopup(frame.names(), editor->SynEdit1); // the editor owns it
         frame.AddChildWindow(editor);
+        // Titled once in the area: a child window works out its elided title again at every
+        // step of its entry into the area, and the title is first read when it is shown.
+        editor->setWindowTitle(name);
         editor->show();
         frame.ActivateChildWindow(editor);
     }
