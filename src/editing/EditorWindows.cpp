@@ -23,7 +23,7 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
         editor = new TForm2(frame);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
-        new CompletionPopup(frame.names(), editor->SynEdit1); // the editor owns it
+        CompletionPopup::Attach(frame.names(), editor->SynEdit1);
         frame.AddChildWindow(editor);
         // Titled once in the area: a child window works out its elided title again at every
         // step of its entry into the area, and the title is first read when it is shown.
