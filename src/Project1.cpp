@@ -2,6 +2,7 @@
 #include "platform/GuardedApplication.h"
 #include "platform/Prompter.h"
 #include "platform/QtTranslations.h"
+#include "platform/SharedIconStyle.h"
 #include "state/FrameSession.h"
 #include "state/Unit5.h"
 #include "workspace/Unit1.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
     GuardedApplication app(argc, argv);
     // Qt's own buttons and dialogs speak Russian like the rest; without the files, English.
     InstallQtTranslations(app);
+    // Every child window asks for the same title-bar icons: made once.
+    ShareStandardIcons();
 
     ShowSplash();
 

@@ -49,6 +49,44 @@ public:
     }
 };
 
+bool IsCtrlSpace(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Space && key.modifiers().testFlag(Qt::ControlModifier);
+}
+
+// Stands in for an editor's popup until the popup is wanted; it goes once the popup is there.
+class PendingPopup final : public QObject {
+public:
+    PendingPopup(NameLists& names, TSynEdit* editor) : QObject(editor), names(names), editor_(editor)
+    {
+        editor->installEventFilter(this);
+    }
+
+    NameLists& names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != editor_ || !IsCtrlSpace(*event))
+            return false;
+        // What the popup does with the key, as its own filter would have.
+        bool opened = false;
+        RunGuarded([&] {
+            if (CompletionPopup* popup = CompletionPopup::Of(editor_)) {
+                popup->Open();
+                opened = true;
+            }
+        });
+        return opened;
+    }
+
+private:
+    TSynEdit* editor_;
+};
+
 } // namespace
 
 void DrawItemText(QPainter& painter, int x, int y, const QString& text)
@@ -99,9 +137,27 @@ CompletionPopup::CompletionPopup(NameLists& names, TSynEdit* editor)
     connect(this, &QListView::doubleClicked, this, [this] { RunGuarded([this] { Accept(); }); });
 }
 
-CompletionPopup* CompletionPopup::Of(const TSynEdit* editor)
+void CompletionPopup::Attach(NameLists& names, TSynEdit* editor)
 {
-    return editor ? editor->findChild<CompletionPopup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    new PendingPopup(names, editor); // the editor owns it
+}
+
+CompletionPopup* CompletionPopup::Of(TSynEdit* editor)
+{
+    if (!editor)
+        return nullptr;
+    if (auto* popup = editor->findChild<CompletionPopup*>(QString(), Qt::FindDirectChildrenOnly))
+        return popup;
+    for (QObject* child : editor->children()) {
+        if (auto* pending = dynamic_cast<PendingPopup*>(child)) {
+            auto* popup = new CompletionPopup(pending->names, editor);
+            // Out of the editor's filters at once, gone once the event it may be handling is over.
+            editor->removeEventFilter(pending);
+            pending->deleteLater();
+            return popup;
+        }
+    }
+    return nullptr;
 }
 
 void CompletionPopup::Open()

@@ -20,8 +20,11 @@ public:
     // A popup for the editor, listing the rows of `names`; the editor owns it.
     CompletionPopup(NameLists& names, TSynEdit* editor);
 
-    // The popup attached to an editor, or none.
-    static CompletionPopup* Of(const TSynEdit* editor);
+    // Promises the editor a popup over `names`, made when it is first wanted (the first
+    // Ctrl+Space, or Of): a window restored with many others then opens without one.
+    static void Attach(NameLists& names, TSynEdit* editor);
+    // The popup attached to an editor (made now if it was only promised), or none.
+    static CompletionPopup* Of(TSynEdit* editor);
 
     // Opens for the word before the caret.
     void Open();

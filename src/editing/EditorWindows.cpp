@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 
-TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create)
+TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create, const QRect& place)
 {
     for (QMdiSubWindow* window : frame.ChildWindows()) {
         auto* editor = qobject_cast<TForm2*>(window);
@@ -21,11 +21,15 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
     TForm2* editor = nullptr;
     if (create) {
         editor = new TForm2(frame);
-        editor->setWindowTitle(name);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
-        new CompletionPopup(frame.names(), editor->SynEdit1); // the editor owns it
+        CompletionPopup::Attach(frame.names(), editor->SynEdit1);
         frame.AddChildWindow(editor);
+        // Titled once in the area: a child window works out its elided title again at every
+        // step of its entry into the area, and the title is first read when it is shown.
+        editor->setWindowTitle(name);
+        if (place.isValid())
+            editor->setGeometry(place);
         editor->show();
         frame.ActivateChildWindow(editor);
     }
@@ -33,13 +37,13 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
     return editor;
 }
 
-void OpenModule(IFrame& frame, const QString& name)
+void OpenModule(IFrame& frame, const QString& name, const QRect& place)
 {
     Workspace& ws = frame.workspace();
     const int text = ws.TextIndex(name, ws.currentProject);
     if (text < 0)
         return;
-    TForm2* editor = FindEditor(frame, name, ws.currentProject, true);
+    TForm2* editor = FindEditor(frame, name, ws.currentProject, true, place);
     if (!editor)
         return;
     // An editor the author emptied on purpose stays empty: only a never-filled one is filled.

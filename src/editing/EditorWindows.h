@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class IFrame;
@@ -7,12 +8,13 @@ class TForm2;
 
 // The editor window of a module: the first child window whose caption is the name and, for a
 // project number of 0 or more, whose Tag is that number, brought to the front. None matching,
-// a new window is made when `create` is set, with a completion popup on its editor. Returns
+// a new window is made when `create` is set, with a completion popup on its editor, at `place`
+// when one is given (placed before it is first shown, so that it is laid out once). Returns
 // none when nothing matched and nothing was made.
-TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create);
+TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create, const QRect& place = {});
 
 // Opens a module of the current project in its window (made when needed), fills an empty
 // editor with the module's text, and makes it the project's active module; the function list
 // is built anew from the editor's text, keeping its selected entry. A name only another
-// project has opens nothing.
-void OpenModule(IFrame& frame, const QString& name);
+// project has opens nothing. A window made for it comes at `place` when one is given.
+void OpenModule(IFrame& frame, const QString& name, const QRect& place = {});

@@ -43,7 +43,10 @@ TForm2::TForm2(IFrame& frame) : frame_(frame)
     RzEdit1->setClearButtonEnabled(true);
     RzImageComboBox1 = new QComboBox(RzPanel1);
     RzImageComboBox1->setFixedWidth(171);
-    RzImageComboBox1->setIconSize(QSize(16, 16));
+    // Set only where the style's own size differs: setting it makes the list's popup now,
+    // which most windows never open.
+    if (RzImageComboBox1->iconSize() != QSize(16, 16))
+        RzImageComboBox1->setIconSize(QSize(16, 16));
     RzImageComboBox1->setModel(new FunctionListModel(RzImageComboBox1));
     row->addWidget(RzEdit1, 1);
     row->addWidget(RzImageComboBox1);

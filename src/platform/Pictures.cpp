@@ -63,7 +63,16 @@ QIcon TreePicture(int index)
 
 QIcon CommandPicture(int index)
 {
-    return Picture("commands", kCommands, index);
+    // The menu and the toolbar show the same pictures: each read once.
+    static const std::array<QIcon, kCommands.size()> pictures = [] {
+        std::array<QIcon, kCommands.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = Picture("commands", kCommands, static_cast<int>(i));
+        return made;
+    }();
+    if (index < 0 || index >= static_cast<int>(pictures.size()))
+        return {};
+    return pictures[static_cast<std::size_t>(index)];
 }
 
 QIcon ProgramIcon()

@@ -173,7 +173,7 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(tag);
-        OpenModule(frame, saved.caption);
+        OpenModule(frame, saved.caption, placing.place);
         {
             const NoDrawing frozen(frame.FrameWidget());
             if (TForm2* editor = FindEditor(frame, saved.caption, tag, true)) {

@@ -70,6 +70,32 @@ private Q_SLOTS:
         QVERIFY(t.edit->hasFocus());
     }
 
+    void theFirstCtrlSpaceOfAFreshWindowMakesAndOpensItsPopup()
+    {
+        OutlineFixture t;
+        t.AddModule(u"items.pua"_s, {u"x = str"_s});
+        TForm2* window = t.Open(u"items.pua"_s);
+        QApplication::setActiveWindow(t.frame);
+        QVERIFY(QTest::qWaitForWindowActive(t.frame));
+        TSynEdit* edit = window->SynEdit1;
+        edit->setFocus();
+        edit->SetCaretX(8);
+        QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+        CompletionPopup* popup = CompletionPopup::Of(edit);
+        QVERIFY(popup);
+        QVERIFY(popup->IsOpen());
+        QCOMPARE(popup->ListedNames(), kStringRows);
+        QCOMPARE(edit->Line(0), u"x = str"_s); // Ctrl+Space types nothing
+        // From now on the popup itself reads the keys, and there is only the one.
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(popup->SelectedRow(), 1);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!popup->IsOpen());
+        QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(popup->IsOpen());
+        QCOMPARE(edit->findChildren<CompletionPopup*>().size(), 1);
+    }
+
     void typingAndDeletingNarrowAndWidenTheList()
     {
         Editing t;

@@ -124,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(list->itemData(0, kFunctionListPictureRole).toInt(), 1);
         QCOMPARE(list->itemData(1, kFunctionListPictureRole).toInt(), 0);
         QVERIFY(!list->itemIcon(0).isNull());
+        QCOMPARE(list->iconSize(), QSize(16, 16)); // the pictures' own size
         list->setCurrentIndex(1);
 
         window->SynEdit1->SetCaretY(1);
