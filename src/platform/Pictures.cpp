@@ -23,20 +23,37 @@ const std::array<const char*, 5> kTree = {"function", "location", "section", "fi
 const std::array<const char*, 10> kCommands = {"new",        "open",       "run",  "save",      "save-as",
                                                "structure", "properties", "find", "find-next", "replace"};
 
+// One picture of a folder at 16×16, its 32×32 form beside it.
 template <std::size_t N>
-QIcon Picture(const char* folder, const std::array<const char*, N>& names, int index)
+QIcon ReadPicture(const char* folder, const std::array<const char*, N>& names, std::size_t index)
 {
-    if (index < 0 || index >= static_cast<int>(N))
-        return {};
     RegisterResources();
     const QString base = QStringLiteral(":/%1/%2-%3")
                              .arg(QLatin1StringView(folder))
                              .arg(index)
-                             .arg(QLatin1StringView(names[static_cast<std::size_t>(index)]));
+                             .arg(QLatin1StringView(names[index]));
     QIcon icon;
     icon.addFile(base + QStringLiteral(".png"), QSize(16, 16));
     icon.addFile(base + QStringLiteral("@2x.png"), QSize(32, 32));
     return icon;
+}
+
+// Every picture of a folder, in index order.
+template <std::size_t N>
+std::array<QIcon, N> ReadPictures(const char* folder, const std::array<const char*, N>& names)
+{
+    std::array<QIcon, N> pictures;
+    for (std::size_t i = 0; i < N; ++i)
+        pictures[i] = ReadPicture(folder, names, i);
+    return pictures;
+}
+
+template <std::size_t N>
+QIcon Pick(const std::array<QIcon, N>& pictures, int index)
+{
+    if (index < 0 || index >= static_cast<int>(N))
+        return {};
+    return pictures[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -49,30 +66,16 @@ QPixmap BackgroundTile()
 
 QIcon TreePicture(int index)
 {
-    // Function lists and structure trees ask for a picture per entry: made once, shared after.
-    static const std::array<QIcon, kTree.size()> pictures = [] {
-        std::array<QIcon, kTree.size()> made;
-        for (std::size_t i = 0; i < made.size(); ++i)
-            made[i] = Picture("tree", kTree, static_cast<int>(i));
-        return made;
-    }();
-    if (index < 0 || index >= static_cast<int>(pictures.size()))
-        return {};
-    return pictures[static_cast<std::size_t>(index)];
+    // Function lists and structure trees ask for a picture per entry: read once, shared after.
+    static const auto pictures = ReadPictures("tree", kTree);
+    return Pick(pictures, index);
 }
 
 QIcon CommandPicture(int index)
 {
-    // The menu and the toolbar show the same pictures: each read once.
-    static const std::array<QIcon, kCommands.size()> pictures = [] {
-        std::array<QIcon, kCommands.size()> made;
-        for (std::size_t i = 0; i < made.size(); ++i)
-            made[i] = Picture("commands", kCommands, static_cast<int>(i));
-        return made;
-    }();
-    if (index < 0 || index >= static_cast<int>(pictures.size()))
-        return {};
-    return pictures[static_cast<std::size_t>(index)];
+    // The menu and the toolbar show the same pictures.
+    static const auto pictures = ReadPictures("commands", kCommands);
+    return Pick(pictures, index);
 }
 
 QIcon ProgramIcon()
