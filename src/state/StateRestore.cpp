@@ -111,7 +111,9 @@ void SetTreeWidth(TRzTreeView& tree, int width)
     }
     QList<int> sizes = splitter->sizes();
     const int index = splitter->indexOf(&tree);
-    if (index < 0 || sizes.size() < 2)
+    // A divider already where it is wanted (one the user never moved) is left alone: setting
+    // it asks every child window for its size hints.
+    if (index < 0 || sizes.size() < 2 || sizes[index] == width)
         return;
     int total = 0;
     for (const int s : sizes)
