@@ -59,8 +59,9 @@ T Need(const std::optional<T>& value, const char* element, const char* attribute
     return *value;
 }
 
-// Drawing of the frame stops while a window is opened and placed, so that it never shows at
-// its first place; it resumes when the scope ends, however it ends.
+// Drawing of the frame stops while the saved windows are opened and placed, so that none shows
+// at its first place; it resumes when the scope ends, however it ends. Once for them all:
+// every resumption walks all the frame's widgets, more of them with every window.
 class NoDrawing {
 public:
     explicit NoDrawing(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
@@ -111,7 +112,9 @@ void SetTreeWidth(TRzTreeView& tree, int width)
     }
     QList<int> sizes = splitter->sizes();
     const int index = splitter->indexOf(&tree);
-    if (index < 0 || sizes.size() < 2)
+    // A divider already where it is wanted (one the user never moved) is left alone: setting
+    // it asks every child window for its size hints.
+    if (index < 0 || sizes.size() < 2 || sizes[index] == width)
         return;
     int total = 0;
     for (const int s : sizes)
@@ -161,7 +164,6 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
     if (saved.className == QLatin1String("TForm4")) {
         const Placing placing(saved);
         ws.SetCurrentProject(tag);
-        const NoDrawing frozen(frame.FrameWidget());
         if (TForm4* window = ShowStructure(frame)) {
             placing.Apply(*window);
             restored << window;
@@ -174,14 +176,11 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(tag);
         OpenModule(frame, saved.caption, placing.place);
-        {
-            const NoDrawing frozen(frame.FrameWidget());
-            if (TForm2* editor = FindEditor(frame, saved.caption, tag, true)) {
-                placing.Apply(*editor);
-                editor->SynEdit1->SetCaretX(column);
-                editor->SynEdit1->SetCaretY(line);
-                restored << editor;
-            }
+        if (TForm2* editor = FindEditor(frame, saved.caption, tag, true)) {
+            placing.Apply(*editor);
+            editor->SynEdit1->SetCaretX(column);
+            editor->SynEdit1->SetCaretY(line);
+            restored << editor;
         }
         ws.SetCurrentProject(remembered);
     }
@@ -335,6 +334,7 @@ void LoadState(IFrame& frame, const QString& path)
     };
     try {
         RestoreProjects(frame, state, problems);
+        const NoDrawing frozen(frame.FrameWidget());
         for (const SavedPlacement& placement : state.placements) {
             if (const auto* window = std::get_if<SavedWindow>(&placement))
                 RestoreWindow(frame, *window, restored);
