@@ -1,14 +1,51 @@
 #include "platform/QtTranslations.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
+#include <array>
 #include <memory>
+#include <string_view>
+
+namespace {
+
+// Texts that a newer Qt asks for under a context its translations did not follow into: the
+// file dialog's "Folder" and "Drive" moved to QAbstractFileIconProvider, and the Russian
+// translation still has them under QFileDialog only.
+struct MovedContext {
+    std::string_view context;
+    const char* translatedIn;
+};
+constexpr std::array kMovedContexts{MovedContext{"QAbstractFileIconProvider", "QFileDialog"}};
+
+// Qt's translation file, with each moved text looked up where the file still keeps it.
+class QtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (!text.isEmpty() || !context)
+            return text;
+        for (const MovedContext& moved : kMovedContexts)
+            if (moved.context == context)
+                return QTranslator::translate(moved.translatedIn, sourceText, nullptr, n);
+        return text;
+    }
+};
+
+} // namespace
 
 bool InstallQtTranslations(QCoreApplication& app, const QString& folder)
 {
+    // What Qt takes from the locale rather than from its translations (the names of file types
+    // in the file dialogs) is Russian as well. Dates and numbers in those dialogs follow the
+    // system's own locale, as the user set it.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // qt_ru is only a list of the module files; qtbase_ru holds the texts the widgets use.
-    auto translator = std::make_unique<QTranslator>();
+    auto translator = std::make_unique<QtTexts>();
     if (!translator->load(QStringLiteral("qtbase_ru"), folder))
         return false;
     translator->setParent(&app); // the application owns it from here on

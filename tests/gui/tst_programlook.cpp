@@ -10,6 +10,9 @@
 #include "workspace/Unit1.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +59,16 @@ private Q_SLOTS:
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text(), text);
+    }
+
+    void theFileDialogsNamesSpeakRussian()
+    {
+        // Folders and drives are named under a context the installed translation does not
+        // have; a file's type comes from the locale.
+        const QFileIconProvider names;
+        QCOMPARE(names.type(QFileInfo(QDir::tempPath())), QStringLiteral("Папка"));
+        QCOMPARE(names.type(QFileInfo(QDir::rootPath())), QStringLiteral("Диск"));
+        QCOMPARE(QLocale().language(), QLocale::Russian);
     }
 
     void theEditorsMenuSpeaksRussian()
