@@ -37,15 +37,15 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
     return editor;
 }
 
-void OpenModule(IFrame& frame, const QString& name, const QRect& place)
+TForm2* OpenModule(IFrame& frame, const QString& name, const QRect& place)
 {
     Workspace& ws = frame.workspace();
     const int text = ws.TextIndex(name, ws.currentProject);
     if (text < 0)
-        return;
+        return nullptr;
     TForm2* editor = FindEditor(frame, name, ws.currentProject, true, place);
     if (!editor)
-        return;
+        return nullptr;
     // An editor the author emptied on purpose stays empty: only a never-filled one is filled.
     if (!editor->SynEdit1->Filled())
         editor->SynEdit1->SetLines(ws.texts[text].lines);
@@ -56,4 +56,5 @@ void OpenModule(IFrame& frame, const QString& name, const QRect& place)
     const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
     list->clear();
     BuildOutline(frame.names(), editor->SynEdit1->GetLines(), nullptr, editor, selected);
+    return editor;
 }

@@ -16,5 +16,6 @@ TForm2* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool c
 // Opens a module of the current project in its window (made when needed), fills an empty
 // editor with the module's text, and makes it the project's active module; the function list
 // is built anew from the editor's text, keeping its selected entry. A name only another
-// project has opens nothing. A window made for it comes at `place` when one is given.
-void OpenModule(IFrame& frame, const QString& name, const QRect& place = {});
+// project has opens nothing. A window made for it comes at `place` when one is given. Returns
+// the module's window, or none when nothing opened.
+TForm2* OpenModule(IFrame& frame, const QString& name, const QRect& place = {});

@@ -111,7 +111,7 @@ void TForm2::RzEdit1KeyDown(int key)
         frame_.findReplace().SearchBarEnter(*RzEdit1);
 }
 
-bool TForm2::FormClose()
+Answer TForm2::ConfirmText()
 {
     Workspace& ws = frame_.workspace();
     const int text = ws.TextIndex(Caption(), Tag);
@@ -121,25 +121,33 @@ bool TForm2::FormClose()
     };
     if (!modified) {
         clearNode();
-        return true;
+        return Answer::Yes;
     }
     const QString question = QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(Caption());
-    switch (frame_.prompter().Confirm(this, question)) {
+    const Answer answer = frame_.prompter().Confirm(this, question);
+    switch (answer) {
     case Answer::Yes:
         if (text >= 0)
             ws.texts[text].lines = SynEdit1->GetLines();
         if (const int owner = ws.ProjectIndex(Tag); owner >= 0)
             ws.projects[owner].modified = true;
         clearNode();
-        return true;
+        modified = false;
+        break;
     case Answer::No:
         clearNode();
-        return true;
+        modified = false;
+        break;
     case Answer::Cancel:
         // The edits stay marked, so the next close asks again instead of dropping them.
-        return false;
+        break;
     }
-    return false;
+    return answer;
+}
+
+bool TForm2::FormClose()
+{
+    return ConfirmText() != Answer::Cancel;
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/Prompter.h"
 
 class QComboBox;
 class QLabel;
@@ -32,6 +33,13 @@ public:
     void RzEdit1KeyDown(int key);
     // An entry chosen in the function list: jumps to its line.
     void RzImageComboBox1Select();
+
+    // Before the window goes: a changed text asks "Текст "%s" изменен. Сохранить?". Yes takes
+    // the text into its module text and marks its project modified; No leaves the edits to be
+    // dropped with the window; both clear the window's mark. Cancel changes nothing. An
+    // unchanged window asks nothing and answers Yes. Either way but Cancel, the current
+    // project's active module is forgotten.
+    Answer ConfirmText();
 
     // The module name shown in the caption.
     QString Caption() const { return windowTitle(); }

@@ -57,9 +57,16 @@ void FirstActivation(IFrame& frame, const QString& path, bool& firstActivate)
 bool CloseSequence(IFrame& frame, const QString& path)
 {
     // The state is written before anything closes; a state that cannot be written is no reason
-    // to keep the user in the program.
-    if (!path.isEmpty())
-        RunGuarded([&] { SaveState(frame, path); });
+    // to keep the user in the program, but it is said where it is seen before the frame goes.
+    if (!path.isEmpty()) {
+        try {
+            SaveState(frame, path);
+        } catch (...) {
+            const QString message = CurrentExceptionMessage();
+            frame.ShowStatus(message);
+            frame.prompter().Warn(frame.FrameWidget(), message);
+        }
+    }
 
     if (!ConfirmAllEditors(frame))
         return false;

@@ -196,9 +196,9 @@ QStringList StateLines(const SavedState& state)
     return lines;
 }
 
-QByteArray StateBytes(const SavedState& state, qsizetype* lost)
+QByteArray StateBytes(const SavedState& state)
 {
-    return ToAnsi(JoinLines(StateLines(state)), lost);
+    return ToAnsi(JoinLines(StateLines(state)));
 }
 
 SavedState ReadStateDocument(const TXmlDDocument& document)

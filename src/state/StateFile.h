@@ -84,9 +84,9 @@ QString EncodeQuotes(const QString& text, bool encode);
 // Values are quote-encoded where that applies and then XML-escaped.
 QStringList StateLines(const SavedState& state);
 
-// The file's bytes: the lines in Windows-1251, each ending with CR LF. `lost` counts the
-// characters that the code page lacks (written as '?').
-QByteArray StateBytes(const SavedState& state, qsizetype* lost = nullptr);
+// The file's bytes: the lines in Windows-1251 (a character the code page lacks as '?'), each
+// ending with CR LF.
+QByteArray StateBytes(const SavedState& state);
 
 // The largest state file read; a larger one is refused before it is loaded.
 inline constexpr qint64 kMaxStateFileBytes = 4 * 1024 * 1024;

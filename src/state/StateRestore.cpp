@@ -1,10 +1,12 @@
 #include "state/StateRestore.h"
 
 #include "editing/EditorWindows.h"
+#include "editing/NameLists.h"
 #include "editing/Unit2.h"
 #include "editing/Unit4.h"
 #include "platform/Ansi.h"
 #include "platform/ChildWindow.h"
+#include "platform/FileWrite.h"
 #include "platform/Guard.h"
 #include "platform/RzTreeView.h"
 #include "platform/SynEdit.h"
@@ -19,7 +21,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
@@ -175,8 +176,11 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(tag);
-        OpenModule(frame, saved.caption, placing.place);
-        if (TForm2* editor = FindEditor(frame, saved.caption, tag, true)) {
+        // A module the project no longer has comes back as an empty editor with its caption.
+        TForm2* editor = OpenModule(frame, saved.caption, placing.place);
+        if (!editor)
+            editor = FindEditor(frame, saved.caption, tag, true, placing.place);
+        if (editor) {
             placing.Apply(*editor);
             editor->SynEdit1->SetCaretX(column);
             editor->SynEdit1->SetCaretY(line);
@@ -306,18 +310,9 @@ void SaveState(IFrame& frame, const QString& path)
     };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(QStringLiteral("папка не создается"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    // A short write (a full disk) reports no error of its own: the count tells.
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("записана только часть");
-        file.cancelWriting();
+    QString reason;
+    if (!WriteFileWhole(path, bytes, &reason))
         fail(reason);
-    }
-    if (!file.commit())
-        fail(file.errorString());
 }
 
 void LoadState(IFrame& frame, const QString& path)
@@ -333,6 +328,8 @@ void LoadState(IFrame& frame, const QString& path)
         frame.UpdateCommands();
     };
     try {
+        // The names of every project and window join the keywords in one merge.
+        const NameLists::Rebuild once(frame.names());
         RestoreProjects(frame, state, problems);
         const NoDrawing frozen(frame.FrameWidget());
         for (const SavedPlacement& placement : state.placements) {
@@ -342,8 +339,8 @@ void LoadState(IFrame& frame, const QString& path)
                 RestoreFrame(frame, std::get<SavedFrame>(placement));
         }
     } catch (...) {
-        finish();
-        throw;
+        // Told after the projects that could not be read, so that neither hides the other.
+        problems << CurrentExceptionMessage();
     }
     finish();
 }

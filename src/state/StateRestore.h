@@ -21,7 +21,7 @@ void SaveState(IFrame& frame, const QString& path);
 // saved number with its expanded nodes, the windows of the open projects at their places, the
 // frame's geometry, the tree width, the interpreter setting and the active window, whose
 // project becomes current. A required value that is missing or no number ends the restore
-// there with an Exception, keeping what was restored; a project that cannot be read is passed
-// over and named in the status line. Windows whose place cannot be seen come back inside the
+// there, keeping what was restored; that and every project that could not be read are named
+// in the status line. A file that cannot be read or is no state document raises Exception. Windows whose place cannot be seen come back inside the
 // child-window area, and a frame off every screen comes back onto the first one.
 void LoadState(IFrame& frame, const QString& path);

@@ -29,12 +29,6 @@ bool CloseWindows(IFrame& frame, bool all, int projectNumber)
     return closedAll;
 }
 
-void ClearCurrentNode(Workspace& ws)
-{
-    if (project* p = ws.Current())
-        p->node.clear();
-}
-
 // A size no smaller than the window can be.
 QSize Bounded(const QMdiSubWindow& window, QSize size)
 {
@@ -53,40 +47,16 @@ bool CloseProjectWindows(IFrame& frame, int projectNumber)
     return CloseWindows(frame, false, projectNumber);
 }
 
-Answer ConfirmEditor(IFrame& frame, TForm2& editor)
+Answer ConfirmEditor(TForm2& editor)
 {
-    Workspace& ws = frame.workspace();
-    const int text = ws.TextIndex(editor.Caption(), editor.Tag);
-    if (!editor.modified) {
-        ClearCurrentNode(ws);
-        return Answer::Yes;
-    }
-    const Answer answer =
-        frame.prompter().Confirm(&editor, QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(editor.Caption()));
-    switch (answer) {
-    case Answer::Yes:
-        if (text >= 0)
-            ws.texts[text].lines = editor.SynEdit1->GetLines();
-        ClearCurrentNode(ws);
-        editor.modified = false;
-        if (const int owner = ws.ProjectIndex(editor.Tag); owner >= 0)
-            ws.projects[owner].modified = true;
-        break;
-    case Answer::No:
-        ClearCurrentNode(ws);
-        editor.modified = false;
-        break;
-    case Answer::Cancel:
-        break;
-    }
-    return answer;
+    return editor.ConfirmText();
 }
 
 bool ConfirmAllEditors(IFrame& frame)
 {
     const QList<QMdiSubWindow*> windows = frame.ChildWindows();
     for (QMdiSubWindow* window : windows)
-        if (auto* editor = qobject_cast<TForm2*>(window); editor && ConfirmEditor(frame, *editor) == Answer::Cancel)
+        if (auto* editor = qobject_cast<TForm2*>(window); editor && ConfirmEditor(*editor) == Answer::Cancel)
             return false;
     return true;
 }

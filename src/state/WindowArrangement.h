@@ -12,11 +12,8 @@ bool CloseAllChildren(IFrame& frame);
 // The same for the child windows of one project (their Tag is its number).
 bool CloseProjectWindows(IFrame& frame, int projectNumber);
 
-// Before the frame closes: an editor whose text changed asks "Текст "%s" изменен. Сохранить?".
-// Yes takes its text into its module text and marks its project modified; No leaves the edits
-// to be dropped with the window; both clear the window's mark. Cancel changes nothing, so the
-// window keeps its text and its mark. An unchanged editor asks nothing and answers Yes.
-Answer ConfirmEditor(IFrame& frame, TForm2& editor);
+// Before the frame closes: the editor's question about its changed text (TForm2::ConfirmText).
+Answer ConfirmEditor(TForm2& editor);
 
 // ConfirmEditor for every editor window in the frame's order. False when the user answered
 // Cancel: the windows after it are not asked, and the frame must stay open.

@@ -263,11 +263,9 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
                               QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
                                   .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", "))));
 
-    if (openMain && !mainName.isEmpty()) {
-        OpenModule(frame, mainName);
-        if (TForm2* editor = FindEditor(frame, mainName, ws.currentProject, false))
+    if (openMain && !mainName.isEmpty())
+        if (TForm2* editor = OpenModule(frame, mainName))
             editor->showMaximized();
-    }
     return true;
 }
 

@@ -447,6 +447,9 @@ private Q_SLOTS:
         QVERIFY(s->close());
         QVERIFY(!s->isVisible());
         QVERIFY2(s->StatusText().contains(QStringLiteral("не записан")), qPrintable(s->StatusText()));
+        // Said where it is seen: the frame and its status line are gone a moment later.
+        QCOMPARE(s.prompter->asked.size(), 1);
+        QVERIFY(s.prompter->asked.front().contains(QStringLiteral("не записан")));
     }
 
     // A frame closed before its first activation leaves the saved state as it was.
