@@ -39,11 +39,9 @@ bool WriteFileWhole(const QString& path, QByteArrayView bytes, QString* error)
         SetError(error, file.errorString());
         return false;
     }
-    if (!WriteAll(file, bytes, error)) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary; the target is not touched
+    // Uncommitted, the temporary goes with the save file and the target is not touched.
+    if (!WriteAll(file, bytes, error))
         return false;
-    }
     if (!file.commit()) {
         SetError(error, file.errorString());
         return false;
@@ -80,24 +78,14 @@ bool CopyFileKeepDate(const QString& source, const QString& target, QString* err
         const QByteArray block = in.read(kCopyBlock);
         if (block.isEmpty() && in.error() != QFileDevice::NoError) {
             SetError(error, in.errorString());
-            out.cancelWriting();
-            out.commit();
             return false;
         }
-        if (!WriteAll(out, block, error)) {
-            out.cancelWriting();
-            out.commit();
+        if (!WriteAll(out, block, error))
             return false;
-        }
     }
-    if (!out.commit()) {
+    // Dated before it replaces the target, so that a date that cannot be set replaces nothing.
+    if (!out.setFileTime(from.lastModified(), QFileDevice::FileModificationTime) || !out.commit()) {
         SetError(error, out.errorString());
-        return false;
-    }
-    QFile copy(target);
-    if (!copy.open(QIODevice::ReadWrite)
-        || !copy.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)) {
-        SetError(error, copy.errorString());
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include "platform/Ansi.h"
 #include "xml/XXmlDom.h"
 
+#include <QFile>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -183,6 +185,24 @@ QStringList TextFileLines(QByteArrayView bytes)
     if (start < end)
         lines << FromAnsi(QByteArrayView(start, end - start));
     return lines;
+}
+
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
+        return std::nullopt;
+    }
+    return TextFileLines(bytes);
+}
+
+QString Quoted(const QString& text)
+{
+    return u'"' + text + u'"';
 }
 
 bool FitsAnsi(const QString& text)

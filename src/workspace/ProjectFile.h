@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class TXmlDElement;
@@ -58,6 +59,13 @@ QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullp
 // The lines of a main file's or module's bytes, read as Windows-1251; lines end with CR LF, LF
 // or CR, and a line end at the very end opens no further line.
 QStringList TextFileLines(QByteArrayView bytes);
+
+// The lines of the main file or module at `path` (TextFileLines), or none with the reason it
+// cannot be read.
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error);
+
+// A name in double quotes, as the messages show names.
+QString Quoted(const QString& text);
 
 // Whether Windows-1251 holds every character of the text.
 bool FitsAnsi(const QString& text);

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString Quoted(const QString& text)
-{
-    return u'"' + text + u'"';
-}
-
 // The full path of a project file in the platform's form, and the folder that holds it.
 QString FullPath(const QString& path)
 {
@@ -40,22 +35,6 @@ QString FullPath(const QString& path)
 QString FolderOf(const QString& fullPath)
 {
     return WithTrailingSeparator(QFileInfo(fullPath).absolutePath());
-}
-
-// The lines of a text file in Windows-1251 with any line ends, or the reason it cannot be read.
-std::optional<QStringList> ReadLines(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
-        return std::nullopt;
-    }
-    return TextFileLines(bytes);
 }
 
 // A project file read with all its texts, before anything enters the workspace.
@@ -91,7 +70,7 @@ std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& 
             continue;
         }
         if (entry.flag != FileFlag::Media) {
-            std::optional<QStringList> lines = ReadLines(FileSystemPath(folder, entry.name), error);
+            std::optional<QStringList> lines = ReadTextFile(FileSystemPath(folder, entry.name), error);
             if (!lines)
                 return std::nullopt;
             read.texts.push_back(std::move(*lines));
@@ -132,6 +111,7 @@ bool SaveProject(IFrame& frame, const QString& path)
     struct Pending {
         QString path;
         QByteArray bytes;
+        int text = -1; // its module text; none for the project file
     };
     std::vector<Pending> pending;
     QStringList outside;
@@ -161,7 +141,7 @@ bool SaveProject(IFrame& frame, const QString& path)
             if (text < 0)
                 continue;
             int line = 0;
-            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line)});
+            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line), text});
             if (line)
                 outside << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
         }
@@ -171,6 +151,23 @@ bool SaveProject(IFrame& frame, const QString& path)
             QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
                            "\"?\". Они есть здесь: %1. Сохранить всё равно?")
                 .arg(outside.join(QStringLiteral("; ")));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return false;
+    }
+
+    // A file in the way that this project never read or wrote (another project's main file
+    // of the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
+    pending.push_back({projectFile, ProjectFileBytes(content)});
+    const bool samePlace = projectFile == p.filename;
+    QStringList foreign;
+    for (const Pending& file : pending) {
+        const bool owned = samePlace && (file.text < 0 || ws.texts[std::size_t(file.text)].ownsFile);
+        if (!owned && QFileInfo::exists(file.path) && !FileHolds(file.path, file.bytes))
+            foreign << Quoted(QDir::toNativeSeparators(file.path));
+    }
+    if (!foreign.isEmpty()) {
+        const QString question = QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?")
+                                     .arg(foreign.join(QStringLiteral(", ")));
         if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
             return false;
     }
@@ -186,11 +183,9 @@ bool SaveProject(IFrame& frame, const QString& path)
         QString reason;
         if (!FileHolds(file.path, file.bytes) && !WriteFileWhole(file.path, file.bytes, &reason))
             return fail(file.path, reason);
+        if (file.text >= 0)
+            ws.texts[std::size_t(file.text)].ownsFile = true;
     }
-    const QByteArray listing = ProjectFileBytes(content);
-    QString reason;
-    if (!FileHolds(projectFile, listing) && !WriteFileWhole(projectFile, listing, &reason))
-        return fail(projectFile, reason);
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
@@ -246,7 +241,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             QStringList& lines = read->texts[nextText++];
             AddFileNode(tree, entry.flag == FileFlag::Main ? p.mainNode : p.modulesNode, entry.name);
             BuildOutline(frame.names(), lines);
-            ws.texts.push_back(memtext{std::move(lines), entry.name, number});
+            ws.texts.push_back(memtext{std::move(lines), entry.name, number, true});
             if (entry.flag == FileFlag::Main)
                 mainName = entry.name;
             break;

@@ -11,16 +11,10 @@
 #include "workspace/ProjectFiles.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
 namespace {
-
-QString Quoted(const QString& text)
-{
-    return u'"' + text + u'"';
-}
 
 QTreeWidgetItem* SelectedNode(TRzTreeView& tree)
 {
@@ -60,8 +54,16 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, QString* source)
     // Inside a project a backslash separates folders, so a name holding one is no bare name.
     if (problem.isEmpty() && name.contains(u'\\'))
         problem = QStringLiteral("в имени есть обратная косая черта");
+    const QString target = FileSystemPath(p->dir, name);
+    // A file in the way may be someone's work, another module of this project among them.
+    if (problem.isEmpty() && QFileInfo(target).isFile()
+        && QFileInfo(target).canonicalFilePath() != QFileInfo(*chosen).canonicalFilePath()) {
+        const QString question = QStringLiteral("В папке проекта уже есть файл %1. Заменить его?").arg(Quoted(name));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return std::nullopt;
+    }
     QString reason;
-    if (problem.isEmpty() && !CopyFileKeepDate(*chosen, FileSystemPath(p->dir, name), &reason))
+    if (problem.isEmpty() && !CopyFileKeepDate(*chosen, target, &reason))
         problem = QStringLiteral("не удалось скопировать его в папку проекта: ") + reason;
     if (!problem.isEmpty()) {
         frame.prompter().Warn(frame.FrameWidget(),
@@ -161,17 +163,17 @@ void AddModuleFile(IFrame& frame)
     const std::optional<QString> name = ChooseAndCopy(frame, &source);
     if (!name)
         return;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Файл %1 не добавлен: не удаётся прочитать его: %2.")
-                                                       .arg(Quoted(source), file.errorString()));
+    QString reason;
+    const std::optional<QStringList> lines = ReadTextFile(source, &reason);
+    if (!lines) {
+        frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Файл %1 не добавлен: %2.").arg(Quoted(source), reason));
         return;
     }
-    const QStringList lines = TextFileLines(file.readAll());
     Workspace& ws = frame.workspace();
     const project* p = ws.Current();
-    ws.texts.push_back(memtext{lines, *name, p->number});
-    BuildOutline(frame.names(), lines);
+    // The copy holds the text: a save may replace it.
+    ws.texts.push_back(memtext{*lines, *name, p->number, true});
+    BuildOutline(frame.names(), *lines);
     AddFileNode(frame.ProjectTree(), p->modulesNode, *name);
     p->modulesNode->setExpanded(true);
 }

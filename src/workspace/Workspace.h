@@ -27,6 +27,9 @@ struct memtext {
     QStringList lines;
     QString name;                  // relative to the project folder, as the tree shows it
     int projectNumber = 0;
+    // The file of this name in the project folder was read into this text or written from it:
+    // a save may replace it. A file the project never had is not replaced without a question.
+    bool ownsFile = false;
 };
 
 // A location found in a module's text.

@@ -188,6 +188,33 @@ private Q_SLOTS:
         QCOMPARE(g.P().filename, g.Path(QStringLiteral("copy/game.xml")));
     }
 
+    // A file in the way that the project never read or wrote (another project's main file of
+    // the same name) is replaced only when the user says so; its own files are replaced freely.
+    void filesTheProjectNeverHadAreReplacedOnlyOnYes()
+    {
+        SavedGame g;
+        QVERIFY(WriteBytes(g.Path(kMain), "p 'other'\r\n"));
+        g.prompter->answers = {Answer::No};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(g.prompter->asked.size(), 2);
+        QVERIFY2(g.prompter->asked[1].contains(kMain) && !g.prompter->asked[1].contains(QStringLiteral("util")),
+                 qPrintable(g.prompter->asked[1]));
+        QCOMPARE(Snapshot(g.tmp.path()), (QMap<QString, QByteArray>{{kMain, "p 'other'\r\n"}}));
+        QCOMPARE(g.P().filename, QString());
+        QVERIFY(g.Editor(kMain, 1)->modified);
+
+        g.prompter->answers = {Answer::Yes};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(g.P().filename, g.Path(QStringLiteral("game.xml")));
+
+        g.prompter->asked.clear();
+        g.Text(kUtil, 1) << QStringLiteral("-- more");
+        g.Save();
+        QCOMPARE(g.prompter->asked, QStringList{});
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes + "-- more\r\n");
+    }
+
     void charactersTheCodePageLacksAreAskedAboutBeforeWriting()
     {
         SavedGame g;

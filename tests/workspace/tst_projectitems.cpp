@@ -130,6 +130,28 @@ private Q_SLOTS:
         QCOMPARE(f.prompter->asked.size(), 2); // the two dialogs, nothing else
     }
 
+    void aFileInTheWayIsReplacedOnlyOnYes()
+    {
+        OneProject f;
+        const QString source = f.Path(QStringLiteral("elsewhere/вещи.pua"));
+        const QString inTheWay = f.Path(QStringLiteral("p/вещи.pua"));
+        QVERIFY(WriteBytes(source, "p 'new'\r\n"));
+        QVERIFY(WriteBytes(inTheWay, "p 'mine'\r\n"));
+        f.prompter->files.push_back(source);
+        f.prompter->answers = {Answer::No};
+        f.frame->N5Click();
+        QCOMPARE(f.prompter->asked.size(), 2);
+        QVERIFY2(f.prompter->asked[1].contains(QStringLiteral("Заменить")), qPrintable(f.prompter->asked[1]));
+        QCOMPARE(ReadBytes(inTheWay), QByteArray("p 'mine'\r\n"));
+        QCOMPARE(f.P().modulesNode->childCount(), 0);
+
+        f.prompter->files.push_back(source);
+        f.prompter->answers = {Answer::Yes};
+        f.frame->N5Click();
+        QCOMPARE(ReadBytes(inTheWay), QByteArray("p 'new'\r\n"));
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("вещи.pua")});
+    }
+
     void addingContentCopiesItAndStoresNoText()
     {
         OneProject f;
