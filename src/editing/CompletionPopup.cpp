@@ -13,6 +13,8 @@
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 constexpr int kRows = 8;
@@ -180,7 +182,12 @@ void CompletionPopup::Refresh()
         Close();
         return;
     }
-    word_ = editor_->Line(line).mid(start_, caret - start_);
+    QString word = editor_->Line(line).mid(start_, caret - start_);
+    // A key's release and the caret's move that follows both come here: the second has
+    // nothing left to narrow.
+    if (IsOpen() && word == word_)
+        return;
+    word_ = std::move(word);
     const QList<int> rows = MatchingRows(names_.ItemList, word_);
     if (rows == rows_ && model_->rowCount() == rows.size())
         return;

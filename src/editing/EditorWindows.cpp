@@ -47,7 +47,8 @@ TForm2* OpenModule(IFrame& frame, const QString& name, const QRect& place)
     if (!editor)
         return nullptr;
     // An editor the author emptied on purpose stays empty: only a never-filled one is filled.
-    if (!editor->SynEdit1->Filled())
+    const bool fill = !editor->SynEdit1->Filled();
+    if (fill)
         editor->SynEdit1->SetLines(ws.texts[text].lines);
     editor->Tag = ws.currentProject;
     if (project* p = ws.Current())
@@ -55,6 +56,7 @@ TForm2* OpenModule(IFrame& frame, const QString& name, const QRect& place)
     QComboBox* list = editor->RzImageComboBox1;
     const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
     list->clear();
-    BuildOutline(frame.names(), editor->SynEdit1->GetLines(), nullptr, editor, selected);
+    // Just filled, the editor holds the module's lines: no need to read them back from it.
+    BuildOutline(frame.names(), fill ? ws.texts[text].lines : editor->SynEdit1->GetLines(), nullptr, editor, selected);
     return editor;
 }

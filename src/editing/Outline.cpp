@@ -6,5 +6,5 @@
 void BuildOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, TForm2* window,
                   const QString& select)
 {
-    ApplyOutline(names, lines, node, window ? window->RzImageComboBox1 : nullptr, select);
+    ApplyOutline(&names, lines, node, window ? window->RzImageComboBox1 : nullptr, select);
 }

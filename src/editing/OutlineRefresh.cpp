@@ -3,6 +3,7 @@
 #include "editing/NameLists.h"
 #include "editing/OutlineScan.h"
 #include "editing/OutlineTargets.h"
+#include "platform/Pictures.h"
 #include "platform/SynEdit.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
@@ -57,14 +58,12 @@ void RefreshOutline(IFrame& frame, const OutlineWindow& window)
         if (text < 0)
             continue;
         QComboBox* target = ofCurrent && name == window.caption ? &list : nullptr;
-        ApplyOutline(names, ws.texts[text].lines, nullptr, target, selected);
+        ApplyOutline(&names, ws.texts[text].lines, nullptr, target, selected);
     }
     // A window of another project shows its own module's entries, whose names stay out of
     // the current project's lists.
-    if (!ofCurrent && own >= 0) {
-        NameLists scratch;
-        ApplyOutline(scratch, ws.texts[own].lines, nullptr, &list, selected);
-    }
+    if (!ofCurrent && own >= 0)
+        ApplyOutline(nullptr, ws.texts[own].lines, nullptr, &list, selected);
 }
 
 void JumpToEntry(IFrame& frame, const OutlineWindow& window)
@@ -79,7 +78,7 @@ void JumpToEntry(IFrame& frame, const OutlineWindow& window)
     if (text < 0)
         return;
     const OutlineEntry::Kind kind =
-        FunctionListPicture(list, item) == 1 ? OutlineEntry::Location : OutlineEntry::Function;
+        FunctionListPicture(list, item) == picRoom ? OutlineEntry::Location : OutlineEntry::Function;
     const int line = EntryLine(ws.texts[text].lines, list.itemText(item), kind);
     if (line < 0)
         return;
@@ -92,7 +91,7 @@ void JumpToEntry(IFrame& frame, const OutlineWindow& window)
             p->node = window.caption;
         const QString selected = SelectedCaption(list);
         list.clear();
-        ApplyOutline(frame.names(), window.editor.GetLines(), nullptr, &list, selected);
+        ApplyOutline(&frame.names(), window.editor.GetLines(), nullptr, &list, selected);
     }
     TSynEdit& edit = window.editor;
     // Down to the end first, then back up: the line ends up near the top of the view.

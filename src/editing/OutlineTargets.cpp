@@ -54,14 +54,12 @@ void AddNodes(TRzTreeView* tree, QTreeWidgetItem* node, const std::vector<Outlin
 
 } // namespace
 
-static_assert(kFunctionListPictureRole == FunctionListModel::PictureRole);
-
 int FunctionListPicture(const QComboBox& list, int index)
 {
-    return list.itemData(index, kFunctionListPictureRole).toInt();
+    return list.itemData(index, FunctionListModel::PictureRole).toInt();
 }
 
-void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, QComboBox* list,
+void ApplyOutline(NameLists* names, const QStringList& lines, QTreeWidgetItem* node, QComboBox* list,
                   const QString& select)
 {
     Collected found;
@@ -80,33 +78,32 @@ void ApplyOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* n
         AddNodes(tree, node, found.entries, found.beforeLastSort, found.entries.size());
     }
 
-    QStringList keywords;
-    keywords.reserve(qsizetype(found.entries.size()));
-    for (const OutlineEntry& entry : found.entries) {
-        if (entry.kind == OutlineEntry::Location)
-            names.AddEntry(entry.name, LocationDisplayText(entry.name));
-        else
-            names.AddEntry(entry.name, entry.caption);
-        keywords << entry.name;
+    if (names) {
+        QStringList keywords;
+        keywords.reserve(qsizetype(found.entries.size()));
+        for (const OutlineEntry& entry : found.entries) {
+            if (entry.kind == OutlineEntry::Location)
+                names->AddEntry(entry.name, LocationDisplayText(entry.name));
+            else
+                names->AddEntry(entry.name, entry.caption);
+            keywords << entry.name;
+        }
+        names->AddKeywords(std::move(keywords));
     }
-    names.AddKeywords(std::move(keywords));
 
     if (!list)
         return;
+    // Every function list has this model (TForm2).
+    auto* model = qobject_cast<FunctionListModel*>(list->model());
+    if (!model)
+        return;
     // Adding to an empty combo box selects its first item; the list keeps the selection it had.
     const int selected = list->currentIndex();
-    int chosen = -1;
-    if (auto* model = qobject_cast<FunctionListModel*>(list->model())) {
-        std::vector<FunctionListModel::Item> items;
-        items.reserve(found.entries.size());
-        for (const OutlineEntry& entry : found.entries)
-            items.push_back({entry.caption, PictureOf(entry)});
-        model->Append(std::move(items));
-        chosen = model->FindCaption(select);
-    } else {
-        for (const OutlineEntry& entry : found.entries)
-            list->addItem(TreePicture(PictureOf(entry)), entry.caption, PictureOf(entry));
-        chosen = list->findText(select, Qt::MatchFixedString); // fixed string: ignoring case
-    }
+    std::vector<FunctionListModel::Item> items;
+    items.reserve(found.entries.size());
+    for (const OutlineEntry& entry : found.entries)
+        items.push_back({entry.caption, PictureOf(entry)});
+    model->Append(std::move(items));
+    const int chosen = model->FindCaption(select);
     list->setCurrentIndex(chosen >= 0 ? chosen : selected);
 }

@@ -96,11 +96,6 @@ qsizetype StringEnd(QStringView line, qsizetype i)
 
 } // namespace
 
-int CharCode(QChar c)
-{
-    return CodeAt(QStringView(&c, 1), 0);
-}
-
 bool IsReservedWord(QStringView word)
 {
     static constexpr std::array<std::u16string_view, 21> kWords{

@@ -39,9 +39,6 @@ struct Token {
 // Answers whether a word (a run of identifier characters) is in KeyWords.
 using KeywordTest = std::function<bool(QStringView word)>;
 
-// The Windows-1251 code of a character, or -1 when the code page lacks it.
-int CharCode(QChar c);
-
 // Whether the word is one of the language's reserved words, in any letter case.
 bool IsReservedWord(QStringView word);
 

@@ -1,19 +1,6 @@
 #include "editing/Tokenizer.h"
 
-#include "platform/Ansi.h"
-
 namespace {
-
-// The code the rules read: the Windows-1251 code, or 256 for a character the code page lacks
-// (it behaves like any other code above 127).
-int Code(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u;
-    const int code = ansiCode(c);
-    return code < 0 ? 256 : code;
-}
 
 bool IsLatin(char16_t c)
 {
@@ -42,7 +29,8 @@ LineTokenizer::Step LineTokenizer::Next()
     const qsizetype n = line_.size();
     for (;;) {
         while (at_ < n) {
-            const int code = Code(line_[at_]);
+            // Blanks are the codes 1 to 32, which only ASCII characters have.
+            const char16_t code = line_[at_].unicode();
             if (code < 1 || code > 32)
                 break;
             ++at_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -61,17 +62,22 @@ QString FromAnsi(QByteArrayView bytes)
     return text;
 }
 
+const std::array<std::int16_t, 0x10000>& AnsiCodes()
+{
+    // The decoding table turned round: every code page character at its UTF-16 unit.
+    static const auto codes = [] {
+        auto table = std::make_unique<std::array<std::int16_t, 0x10000>>();
+        table->fill(-1);
+        for (std::size_t b = 0; b < kDecode.size(); ++b)
+            (*table)[kDecode[b]] = std::int16_t(b);
+        return table;
+    }();
+    return *codes;
+}
+
 int ansiCode(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u;
-    if (u >= 0x0410 && u <= 0x044F)
-        return 0xC0 + (u - 0x0410);
-    for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == u)
-            return int(0x80 + i);
-    return -1;
+    return AnsiCodes()[c.unicode()];
 }
 
 QByteArray ToAnsi(const QString& text, qsizetype* lost)
@@ -79,9 +85,10 @@ QByteArray ToAnsi(const QString& text, qsizetype* lost)
     QByteArray bytes(text.size(), Qt::Uninitialized);
     qsizetype missing = 0;
     char* out = bytes.data();
+    const auto& codes = AnsiCodes();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        int code = ansiCode(c);
+        int code = codes[c.unicode()];
         if (code < 0) {
             ++missing;
             code = '?';

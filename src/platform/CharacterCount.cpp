@@ -29,8 +29,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -50,52 +48,23 @@ long Forward(const QsciScintillaBase* editor, unsigned int message, unsigned lon
     return editor->SendScintilla(message, wParam, reinterpret_cast<void*>(lParam));
 }
 
-// The number of characters before `position`, from the UTF-32 line index; false where the
-// library's own answer is needed: no index, not UTF-8, a position outside the text, or a line
-// that is not valid UTF-8 up to the position.
+// The number of characters before `position`: the UTF-32 line index's count up to its line,
+// and the library's own count within the line (which knows where a character starts when the
+// position lies inside one). False where the library must answer alone: no index, not UTF-8,
+// or a position outside the text.
 bool CountFromIndex(const QsciScintillaBase* editor, long position, long& count)
 {
     using Sci = QsciScintillaBase;
     if (Forward(editor, Sci::SCI_GETCODEPAGE, 0, 0) != Sci::SC_CP_UTF8
         || (Forward(editor, Sci::SCI_GETLINECHARACTERINDEX, 0, 0) & Sci::SC_LINECHARACTERINDEX_UTF32) == 0)
         return false;
-    const long length = Forward(editor, Sci::SCI_GETLENGTH, 0, 0);
-    if (position < 0 || position > length)
+    if (position < 0 || position > Forward(editor, Sci::SCI_GETLENGTH, 0, 0))
         return false;
     const long line = Forward(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position), 0);
     const long lineStart = Forward(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line), 0);
-    // The byte at the position too: inside a character, the library counts up to its start.
-    const long to = std::min(position + 1, length);
-    thread_local std::vector<char> bytes;
-    bytes.resize(static_cast<std::size_t>(to - lineStart + 1));
-    editor->SendScintilla(Sci::SCI_GETTEXTRANGE, lineStart, to, bytes.data());
-    long characters = 0;
-    int pending = 0; // continuation bytes still due
-    for (long i = 0; i < position - lineStart; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-        if ((b & 0xC0) == 0x80) {
-            if (pending-- <= 0)
-                return false;
-            continue;
-        }
-        if (pending > 0)
-            return false;
-        pending = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (pending < 0)
-            return false;
-        ++characters;
-    }
-    if (pending > 0) {
-        // The position is inside a character: it counts only when complete before it.
-        const bool continues = position < length
-            && (static_cast<unsigned char>(bytes[static_cast<std::size_t>(position - lineStart)]) & 0xC0) == 0x80;
-        if (!continues)
-            return false;
-        --characters;
-    }
     count = Forward(editor, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
                     Sci::SC_LINECHARACTERINDEX_UTF32)
-        + characters;
+        + Forward(editor, Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart), position);
     return true;
 }
 

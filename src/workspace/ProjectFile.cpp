@@ -23,19 +23,6 @@ QString Text(const std::string& bytes)
     return FromAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-// The Windows-1251 code of every UTF-16 unit, -1 where the code page has none: one look-up
-// per character when large texts are written.
-const std::array<std::int16_t, 0x10000>& AnsiCodes()
-{
-    static const auto codes = [] {
-        std::array<std::int16_t, 0x10000> table{};
-        for (std::size_t u = 0; u < table.size(); ++u)
-            table[u] = std::int16_t(ansiCode(QChar(char16_t(u))));
-        return table;
-    }();
-    return codes;
-}
-
 bool IsSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';

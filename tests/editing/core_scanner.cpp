@@ -3,6 +3,7 @@
 #include "editing/KeywordSet.h"
 #include "editing/NameLists.h"
 #include "editing/Scanner.h"
+#include "platform/Ansi.h"
 
 #include <gtest/gtest.h>
 
@@ -224,11 +225,11 @@ TEST(KeywordSetTest, AnswersAsTheNameLists)
 
 TEST(CharCodeTest, MapsToWindows1251)
 {
-    EXPECT_EQ(CharCode(u'A'), 'A');
-    EXPECT_EQ(CharCode(QChar(0x0410)), 192); // А
-    EXPECT_EQ(CharCode(QChar(0x044F)), 255); // я
-    EXPECT_EQ(CharCode(QChar(0x0401)), 168); // Ё
-    EXPECT_EQ(CharCode(QChar(0x2192)), -1);  // →
+    EXPECT_EQ(ansiCode(u'A'), 'A');
+    EXPECT_EQ(ansiCode(QChar(0x0410)), 192); // А
+    EXPECT_EQ(ansiCode(QChar(0x044F)), 255); // я
+    EXPECT_EQ(ansiCode(QChar(0x0401)), 168); // Ё
+    EXPECT_EQ(ansiCode(QChar(0x2192)), -1);  // →
 }
 
 } // namespace

@@ -121,8 +121,8 @@ private Q_SLOTS:
         TForm2* window = t.Open(u"дом.pua"_s);
         QComboBox* list = window->RzImageComboBox1;
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"кухня"_s, u"eat(what)"_s}));
-        QCOMPARE(list->itemData(0, kFunctionListPictureRole).toInt(), 1);
-        QCOMPARE(list->itemData(1, kFunctionListPictureRole).toInt(), 0);
+        QCOMPARE(FunctionListPicture(*list, 0), 1);
+        QCOMPARE(FunctionListPicture(*list, 1), 0);
         QVERIFY(!list->itemIcon(0).isNull());
         QCOMPARE(list->iconSize(), QSize(16, 16)); // the pictures' own size
         list->setCurrentIndex(1);
