@@ -10,16 +10,18 @@
 
 namespace {
 
-// Texts that a newer Qt asks for under a context its translations did not follow into: the
-// file dialog's "Folder" and "Drive" moved to QAbstractFileIconProvider, and the Russian
-// translation still has them under QFileDialog only.
+// Texts asked for under a context that Qt's Russian translation lacks, and the context where it
+// has the same texts: the file dialog's "Folder" and "Drive" moved to QAbstractFileIconProvider
+// in a newer Qt than the translation follows, and the editor component, which ships no Russian
+// of its own, offers a line edit's commands in its menu.
 struct MovedContext {
     std::string_view context;
     const char* translatedIn;
 };
-constexpr std::array kMovedContexts{MovedContext{"QAbstractFileIconProvider", "QFileDialog"}};
+constexpr std::array kMovedContexts{MovedContext{"QAbstractFileIconProvider", "QFileDialog"},
+                                    MovedContext{"QsciScintilla", "QLineEdit"}};
 
-// Qt's translation file, with each moved text looked up where the file still keeps it.
+// Qt's translation file, with each moved text looked up where the file keeps it.
 class QtTexts : public QTranslator {
 public:
     using QTranslator::QTranslator;

@@ -611,15 +611,10 @@ void TSynEdit::RefreshGutter()
 
 void TSynEdit::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Shown without a loop of its own, so that the caller goes on while it is open.
     QMenu* menu = createStandardContextMenu();
     if (!menu)
         return;
-    // QScintilla ships no Russian texts; its commands are a line edit's, whose Russian texts
-    // come with Qt's own (English again when those are missing).
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator())
-            action->setText(QCoreApplication::translate("QLineEdit", action->text().toUtf8().constData()));
-    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
