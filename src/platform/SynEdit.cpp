@@ -140,7 +140,9 @@ void TSynEdit::SetLines(const QStringList& lines)
         // Margin texts move with their lines; numbers of the old text would linger out of view.
         // Cleared first, the new lines go in without a margin entry each.
         SendScintilla(SCI_MARGINTEXTCLEARALL);
-        SendScintilla(SCI_SETTEXT, bytes.constData());
+        // With its length: a text holding a NUL character comes in whole.
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
         EnsureCharacterIndex();
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -249,6 +251,15 @@ QString TSynEdit::SelText() const
     return QString::fromUtf8(Bytes(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)));
 }
 
+void TSynEdit::ReplaceBytes(long from, long to, const QByteArray& bytes)
+{
+    // With its length, not as a C string: a NUL character in the text would cut it short.
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    // The caret after the new text, in view, as typing leaves it.
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(SendScintilla(SCI_GETTARGETEND)));
+}
+
 void TSynEdit::SetSelText(const QString& text)
 {
     const QByteArray bytes = WithCrLf(text).toUtf8();
@@ -257,7 +268,7 @@ void TSynEdit::SetSelText(const QString& text)
         quietChanges_ = &changes;
         const auto done = qScopeGuard([this] { quietChanges_ = nullptr; });
         SendScintilla(SCI_BEGINUNDOACTION);
-        SendScintilla(SCI_REPLACESEL, bytes.constData());
+        ReplaceBytes(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), bytes);
         SendScintilla(SCI_ENDUNDOACTION);
     }
     if (changes > 0)
@@ -351,13 +362,12 @@ void TSynEdit::ReplaceRuns(const QList<std::pair<int, int>>& runs, const QString
     }
 
     // One write of the whole span: one undo step, one Change.
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), done);
     int changes = 0;
     {
         quietChanges_ = &changes;
         const auto quiet = qScopeGuard([this] { quietChanges_ = nullptr; });
         SendScintilla(SCI_BEGINUNDOACTION);
-        SendScintilla(SCI_REPLACESEL, span.constData());
+        ReplaceBytes(from, done, span);
         SendScintilla(SCI_ENDUNDOACTION);
     }
     if (changes > 0)

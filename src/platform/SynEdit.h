@@ -113,6 +113,9 @@ private:
     // The byte position of a UTF-16 column (0-based) in a line, clamped to the line's text.
     long BytePosInLine(int line, int column) const;
     QByteArray Bytes(long from, long to) const;
+    // Replaces the bytes from `from` to `to` with `bytes`, whatever they hold, and leaves the
+    // caret after them.
+    void ReplaceBytes(long from, long to, const QByteArray& bytes);
     // The byte of a position, exact inside a line end; past the document, bytes of Text()'s
     // last CR LF and beyond count on from its end.
     long ExactBytePos(int pos) const;

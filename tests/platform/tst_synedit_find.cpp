@@ -54,6 +54,10 @@ private Q_SLOTS:
         QTest::newRow("the line ends themselves") << mixed << u"\r\n"_s << u" "_s;
         QTest::newRow("shorter, across a line end") << QStringList{u"ёж"_s, u"\U0001F600ж"_s, u"x"_s} << u"ж\r\n"_s << QString();
         QTest::newRow("line breaks in the replacement become CR LF") << QStringList{u"a b a"_s} << u"a"_s << u"x\ny"_s;
+        // A NUL character (pasted, or a stray byte of a file) neither cuts the text on filling
+        // nor the span written back.
+        QTest::newRow("a NUL character inside the span")
+            << QStringList{u"foo a"_s, u"m x"_s + QChar(0) + u"y"_s, u"b foo"_s} << u"foo"_s << u"bar"_s;
     }
 
     void replaceRunsIsOneEdit()
