@@ -39,8 +39,7 @@ TForm2* FindReplaceCommands::TargetEditor()
     if (TForm2* editor = FindEditor(frame_, name, number, false))
         return editor;
     // An empty window would stand in for the module's text, and saving it would lose the text.
-    OpenModule(frame_, name);
-    return FindEditor(frame_, name, number, false);
+    return OpenModule(frame_, name);
 }
 
 void FindReplaceCommands::N20Click()

@@ -17,11 +17,10 @@ QString SearchPattern(const QString& findText, TFindOptions options)
     if (findText.isEmpty())
         return {};
     const QString text = options.testFlag(frWholeWord) ? u' ' + findText + u' ' : findText;
+    // Every character the code page holds comes back from it unchanged: only the loss counts.
     qsizetype lost = 0;
-    const QByteArray ansi = ToAnsi(text, &lost);
-    if (lost > 0)
-        return {};
-    return FromAnsi(ansi);
+    ToAnsi(text, &lost);
+    return lost > 0 ? QString() : text;
 }
 
 QString AnsiReplacement(const QString& replaceText)

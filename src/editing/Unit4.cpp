@@ -198,12 +198,8 @@ TForm4* ShowStructure(IFrame& frame)
         for (QTreeWidgetItemIterator it(window->RzTreeView1); *it; ++it)
             if ((*it)->isExpanded())
                 expanded.insert((*it)->text(0));
-        const QList<QTreeWidgetItem*> chosen = window->RzTreeView1->selectedItems();
-        QTreeWidgetItem* focused = window->RzTreeView1->currentItem();
-        if (focused && focused->isSelected())
-            selected = focused->text(0);
-        else if (!chosen.isEmpty())
-            selected = chosen.front()->text(0);
+        if (const QTreeWidgetItem* node = window->SelectedNode())
+            selected = node->text(0);
     } else {
         window = new TForm4(frame);
         window->setWindowTitle(caption);

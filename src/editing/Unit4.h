@@ -37,13 +37,13 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;                 // "Обновить" (F5)
 
+    // The selected node (the current one when it is selected, else the first), or none.
+    QTreeWidgetItem* SelectedNode() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The selected node, or none.
-    QTreeWidgetItem* SelectedNode() const;
-
     IFrame& frame_;
 };
 
