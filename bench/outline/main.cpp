@@ -14,6 +14,7 @@
 #include "editing/Unit2.h"
 #include "platform/Ansi.h"
 #include "platform/SynEdit.h"
+#include "workspace/ProjectFile.h"
 #include "workspace/NewProject.h"
 #include "workspace/ProjectEntry.h"
 
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,9 +88,14 @@ QString ReadText(const QString& path)
     return FromAnsi(file.readAll());
 }
 
+// A module's lines as opening a project reads them.
 QStringList ReadLines(const QString& path)
 {
-    return SplitLines(ReadText(path));
+    QString error;
+    std::optional<QStringList> lines = ReadTextFile(path, &error);
+    if (!lines)
+        qFatal("%s", qPrintable(error));
+    return std::move(*lines);
 }
 
 class Counter final : public OutlineSink {
@@ -121,18 +129,9 @@ double MedianMs(int rounds, F&& run)
     return Median(std::move(times));
 }
 
-// The outline of every file: its locations with their names, its functions with their
-// signatures and names.
+// The outline of every file as opening a project makes it: the file read, decoded into the
+// lines the workspace keeps, and scanned.
 qsizetype OurOutline(const QStringList& files)
-{
-    Counter counter;
-    for (const QString& path : files)
-        ScanOutlineText(ReadText(path), counter);
-    return counter.entries;
-}
-
-// The same as a project's loading has it: the file's lines kept as strings, then scanned.
-qsizetype OurOutlineOfLines(const QStringList& files)
 {
     Counter counter;
     for (const QString& path : files)
@@ -229,11 +228,10 @@ int main(int argc, char* argv[])
 
     // The contenders take turns in every round, so that a slow spell of the machine falls on
     // all of them.
-    qsizetype ours = 0, plain = 0, tags = 0, withLines = 0, chars = 0;
-    std::vector<double> oursT, linesT, plainT, readT, ctagsT;
+    qsizetype ours = 0, plain = 0, tags = 0, chars = 0;
+    std::vector<double> oursT, plainT, readT, ctagsT;
     for (int round = 0; round < kRounds; ++round) {
         oursT.push_back(TimeMs([&] { ours = OurOutline(files); }));
-        linesT.push_back(TimeMs([&] { withLines = OurOutlineOfLines(files); }));
         plainT.push_back(TimeMs([&] { plain = PlainScan(files); }));
         readT.push_back(TimeMs([&] {
             chars = 0;
@@ -242,10 +240,10 @@ int main(int argc, char* argv[])
         }));
         ctagsT.push_back(TimeMs([&] { tags = Ctags(dir.path()); }));
     }
-    const double oursMs = Median(oursT), linesMs = Median(linesT), plainMs = Median(plainT);
+    const double oursMs = Median(oursT), plainMs = Median(plainT);
     const double readMs = Median(readT), ctagsMs = Median(ctagsT);
-    std::fprintf(stderr, "entries: ours %lld (%lld), plain scan %lld lines, ctags %lld tags\n", (long long)ours,
-                 (long long)withLines, (long long)plain, (long long)tags);
+    std::fprintf(stderr, "entries: ours %lld, plain scan %lld lines, ctags %lld tags\n", (long long)ours,
+                 (long long)plain, (long long)tags);
 
     // The scan alone, on lines already in memory.
     std::vector<QStringList> texts;
@@ -261,7 +259,6 @@ int main(int argc, char* argv[])
     Print("ours.200x2000", oursMs, "ms");
     Print("ours.lines_per_s", lines / oursMs * 1000, "lines/s");
     Print("ours.first_round.200x2000", oursT.front(), "ms"); // the first in this fresh process
-    Print("ours_keeping_lines.lines_per_s", lines / linesMs * 1000, "lines/s");
     Print("plain.lines_per_s", lines / plainMs * 1000, "lines/s");
     if (tags >= 0)
         Print("ctags.lines_per_s", lines / ctagsMs * 1000, "lines/s");
@@ -270,8 +267,6 @@ int main(int argc, char* argv[])
     if (tags >= 0)
         Ratio("vs_ctags", ctagsMs / oursMs);
     Ratio("vs_plain_scan", plainMs / oursMs);
-    if (tags >= 0)
-        Ratio("keeping_lines_vs_ctags", ctagsMs / linesMs);
 
     QTemporaryDir refreshDir;
     Print("enter_refresh.50x2000", EnterRefreshMs(refreshDir.path(), kRefreshModules), "ms");

@@ -2,8 +2,6 @@
 
 #include "editing/Tokenizer.h"
 
-#include <cstdint>
-#include <cstring>
 
 QStringView TrimCodes(QStringView line)
 {
@@ -98,49 +96,6 @@ void ScanOutline(const QStringList& lines, OutlineSink& sink)
     const int count = int(lines.size());
     for (int i = 0; i < count; ++i)
         ScanLine(lines[i], i, sink);
-}
-
-namespace {
-
-// The index of the next CR or LF at or after `from`, or n. Four characters are tested at a
-// time: a 16-bit lane below 14 borrows in the subtraction and sets its top bit (characters
-// from 0x8000 up keep theirs clear through ~x), so only blocks with a control character in
-// them are looked at one by one.
-qsizetype NextLineEnd(const char16_t* text, qsizetype from, qsizetype n)
-{
-    constexpr std::uint64_t kFourteen = 0x000E000E000E000EULL;
-    constexpr std::uint64_t kTops = 0x8000800080008000ULL;
-    qsizetype i = from;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t block;
-        std::memcpy(&block, text + i, sizeof block);
-        if (((block - kFourteen) & ~block & kTops) == 0)
-            continue;
-        for (qsizetype k = i; k < i + 4; ++k)
-            if (text[k] == u'\r' || text[k] == u'\n')
-                return k;
-    }
-    for (; i < n; ++i)
-        if (text[i] == u'\r' || text[i] == u'\n')
-            return i;
-    return n;
-}
-
-} // namespace
-
-void ScanOutlineText(QStringView text, OutlineSink& sink)
-{
-    const char16_t* const chars = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    int line = 0;
-    while (pos < n) {
-        const qsizetype end = NextLineEnd(chars, pos, n);
-        ScanLine(text.sliced(pos, end - pos), line++, sink);
-        pos = end + 1;
-        if (end + 1 < n && chars[end] == u'\r' && chars[end + 1] == u'\n')
-            ++pos;
-    }
 }
 
 namespace {

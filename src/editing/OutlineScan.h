@@ -54,10 +54,6 @@ std::optional<FunctionDecl> FunctionOnLine(QStringView line);
 // and the scan goes on.
 void ScanOutline(const QStringList& lines, OutlineSink& sink);
 
-// The same over a whole text, its lines ended by CR LF, LF or a lone CR (counted as
-// SplitLines counts them), without making a string of each line.
-void ScanOutlineText(QStringView text, OutlineSink& sink);
-
 // The entries of the lines, in order.
 std::vector<OutlineEntry> OutlineEntries(const QStringList& lines);
 

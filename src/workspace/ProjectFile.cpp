@@ -5,8 +5,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -156,21 +158,28 @@ QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside)
 
 QStringList TextFileLines(QByteArrayView bytes)
 {
-    // One pass from the bytes to the lines: no text of the whole file is made on the way.
-    QStringList lines;
+    // One pass from the bytes to the lines: no text of the whole file is made on the way, and
+    // the line ends are found by memchr, many bytes at a time.
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    const char* start = begin;
-    for (const char* at = begin; at < end; ++at) {
-        if (*at != '\r' && *at != '\n')
-            continue;
-        lines << FromAnsi(QByteArrayView(start, at - start));
-        if (*at == '\r' && at + 1 < end && at[1] == '\n')
-            ++at;
-        start = at + 1;
+    const auto find = [](const char* from, const char* to, char c) {
+        const void* at = std::memchr(from, c, std::size_t(to - from));
+        return at ? static_cast<const char*>(at) : to;
+    };
+    QStringList lines;
+    lines.reserve(qsizetype(std::count(begin, end, '\n')) + 1);
+    const char* lf = begin - 1; // the next LF at or after `at`; end when there is none
+    for (const char* at = begin; at < end;) {
+        if (lf < at)
+            lf = find(at, end, '\n');
+        // A CR before the LF ends the line: with the LF after it (CR LF) or alone.
+        const char* const cr = find(at, lf, '\r');
+        const char* const lineEnd = cr < lf ? cr : lf;
+        lines << FromAnsi(QByteArrayView(at, lineEnd - at));
+        if (lineEnd == end)
+            break;
+        at = lineEnd + (lineEnd == cr && cr + 1 == lf ? 2 : 1);
     }
-    if (start < end)
-        lines << FromAnsi(QByteArrayView(start, end - start));
     return lines;
 }
 

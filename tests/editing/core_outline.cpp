@@ -187,31 +187,3 @@ TEST(EntryLine, FindsTheFirstDeclaration)
 }
 
 } // namespace
-
-namespace {
-
-class Entries final : public OutlineSink {
-public:
-    std::vector<OutlineEntry> got;
-    void Location(const QString& name, int line) override { got.push_back({OutlineEntry::Location, name, name, line}); }
-    void Function(const QString& signature, const QString& name, int line) override
-    {
-        got.push_back({OutlineEntry::Function, signature, name, line});
-    }
-};
-
-TEST(ScanOutlineText, CountsLinesAsSplitLinesDoes)
-{
-    const QString text = u":a\r\n\nfunction f()\r\r\n  :b\rfunction g(x)"_s;
-    Entries whole;
-    ScanOutlineText(text, whole);
-    const std::vector<OutlineEntry> expected = {
-        {OutlineEntry::Location, u"a"_s, u"a"_s, 0},
-        {OutlineEntry::Function, u"f()"_s, u"f"_s, 2},
-        {OutlineEntry::Location, u"b"_s, u"b"_s, 4},
-        {OutlineEntry::Function, u"g(x)"_s, u"g"_s, 5},
-    };
-    EXPECT_EQ(whole.got, expected);
-}
-
-} // namespace
