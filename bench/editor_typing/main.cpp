@@ -3,12 +3,12 @@
 // a 100,000-line module of a project with 20 more modules: a character at the end and in the
 // middle, and an Enter with what its release refreshes. Runs offscreen; prints
 // "bench NAME VALUE UNIT" lines.
-#include "editing/EditorWindows.h"
+#include "editing/ModuleEditors.h"
 #include "editing/Highlighter.h"
-#include "editing/Unit2.h"
-#include "platform/SynEdit.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
-#include "workspace/Unit1.h"
+#include "app/MainFrame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@ QStringList Module(int lines)
     return text;
 }
 
-void TypeKey(TSynEdit& edit, QChar c, Qt::Key key = Qt::Key_A)
+void TypeKey(CodeEditor& edit, QChar c, Qt::Key key = Qt::Key_A)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
@@ -80,7 +80,7 @@ QStringList ProjectModule(int lines, int number)
 }
 
 // Milliseconds per key of `count` keys typed where the caret is, each painted before the next.
-double PerKey(TSynEdit& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
+double PerKey(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
 {
     QApplication::processEvents();
     QElapsedTimer timer;
@@ -97,7 +97,7 @@ double PerKey(TSynEdit& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
 void FrameEditor()
 {
     QTemporaryDir state;
-    TForm1 frame(std::make_unique<QuietPrompter>(), state.filePath(QStringLiteral("last.xml")));
+    MainFrame frame(std::make_unique<QuietPrompter>(), state.filePath(QStringLiteral("last.xml")));
     frame.resize(1024, 768);
     frame.show();
     for (const char* word : kBuiltIns)
@@ -107,27 +107,27 @@ void FrameEditor()
     project record;
     record.dir = QStringLiteral("/games/большая/");
     record.title = QStringLiteral("Большая игра");
-    const int number = EnterWorkspace(ws, frame.ProjectTree(), record);
+    const int number = EnterWorkspace(ws, frame.projectTree(), record);
     const QString mainName = QStringLiteral("main.pua");
     constexpr int kMainLines = 100000;
     ws.texts.push_back(memtext{ProjectModule(kMainLines, 0), mainName, number});
-    AddFileNode(frame.ProjectTree(), ws.Current()->mainNode, mainName);
+    AddFileNode(frame.projectTree(), ws.Current()->mainNode, mainName);
     for (int m = 1; m <= 20; ++m) {
         const QString name = QStringLiteral("модуль_%1.pua").arg(m);
         ws.texts.push_back(memtext{ProjectModule(2000, m), name, number});
-        AddFileNode(frame.ProjectTree(), ws.Current()->modulesNode, name);
+        AddFileNode(frame.projectTree(), ws.Current()->modulesNode, name);
     }
 
     QElapsedTimer timer;
     timer.start();
     OpenModule(frame, mainName);
-    TForm2* window = FindEditor(frame, mainName, number, false);
-    if (!window || !qobject_cast<Highlighter*>(window->SynEdit1->lexer())) {
+    EditorWindow* window = FindEditor(frame, mainName, number, false);
+    if (!window || !qobject_cast<Highlighter*>(window->editor->lexer())) {
         std::fprintf(stderr, "no coloured editor window\n");
         return;
     }
     window->showMaximized();
-    TSynEdit& edit = *window->SynEdit1;
+    CodeEditor& edit = *window->editor;
     edit.setFocus();
     QApplication::processEvents();
     std::printf("bench editor_typing.window.open.%d_lines %.1f ms\n", kMainLines, timer.nsecsElapsed() / 1e6);
@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     for (const int lines : {1000, 5000, 20000, 100000}) {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.resize(800, 600);
         edit.show();
         const QStringList text = Module(lines);

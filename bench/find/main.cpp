@@ -3,7 +3,7 @@
 // text as the floor. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
 #include "editing/EditorFindTarget.h"
 #include "editing/FindText.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     const std::pair<const char*, int> cases[] = {
         {"find_next.near_top", 10}, {"find_next.middle", kLines / 2}, {"find_next.near_end", kLines - 10}};
     for (const auto& [name, line] : cases) {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.resize(800, 600);
         edit.show();
         edit.SetLines(Module({line}));
@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
     }
 
     {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.resize(800, 600);
         edit.show();
         std::vector<int> every10;

@@ -6,7 +6,7 @@
 #include "editing/KeywordSet.h"
 #include "editing/NameLists.h"
 #include "editing/Scanner.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include <Qsci/qscilexerlua.h>
 
@@ -84,7 +84,7 @@ double Time(const std::function<void()>& work)
 
 // A shown editor, coloured by ours or by the Lua lexer.
 struct Editor {
-    TSynEdit edit;
+    CodeEditor edit;
     Highlighter* ours = nullptr;
     std::unique_ptr<QsciLexerLua> lua;
 

@@ -4,7 +4,7 @@
 #include "editing/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
-#include "platform/RzTreeView.h"
+#include "platform/TreeView.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
@@ -26,7 +26,7 @@ public:
     Prompter& prompter() override { return prompter_; }
     ProgramStarter& starter() override { return starter_; }
     NameLists& names() override { return names_; }
-    TRzTreeView& ProjectTree() override { return tree_; }
+    TreeView& projectTree() override { return tree_; }
     IFindReplace& findReplace() override { return findReplace_; }
     QList<QMdiSubWindow*> ChildWindows() const override { return {}; }
     QMdiSubWindow* ActiveChildWindow() const override { return nullptr; }
@@ -41,6 +41,6 @@ private:
     QtPrompter prompter_;
     QtProgramStarter starter_;
     NameLists names_;
-    TRzTreeView tree_;
+    TreeView tree_;
     NoFindReplace findReplace_;
 };

@@ -11,9 +11,9 @@
 
 #include "BenchFrame.h"
 #include "editing/OutlineScan.h"
-#include "editing/Unit2.h"
+#include "editing/EditorWindow.h"
 #include "platform/Ansi.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/NewProject.h"
 #include "workspace/ProjectEntry.h"
@@ -184,29 +184,29 @@ double EnterRefreshMs(const QString& dir, int modules)
 {
     BenchFrame frame;
     Workspace& ws = frame.workspace();
-    const int number = EnterWorkspace(ws, frame.ProjectTree(), NewProjectRecord(dir, QDate::currentDate()));
+    const int number = EnterWorkspace(ws, frame.projectTree(), NewProjectRecord(dir, QDate::currentDate()));
     const project& p = ws.projects[ws.ProjectIndex(number)];
-    AddFileNode(frame.ProjectTree(), p.mainNode, kNewMainFile);
+    AddFileNode(frame.projectTree(), p.mainNode, kNewMainFile);
     ws.texts.push_back(memtext{Module(modules), kNewMainFile, number});
     for (int m = 0; m < modules - 1; ++m) {
         const QString name = QStringLiteral("модуль_%1.pua").arg(m);
-        AddFileNode(frame.ProjectTree(), p.modulesNode, name);
+        AddFileNode(frame.projectTree(), p.modulesNode, name);
         ws.texts.push_back(memtext{Module(m), name, number});
     }
-    TForm2 window(frame);
+    EditorWindow window(frame);
     window.setWindowTitle(kNewMainFile);
     window.Tag = number;
-    window.SynEdit1->SetLines(ws.texts.front().lines);
+    window.editor->SetLines(ws.texts.front().lines);
     window.resize(800, 600);
     window.show();
-    window.SynEdit1->SetCaretY(kLines / 2);
+    window.editor->SetCaretY(kLines / 2);
     QApplication::processEvents();
 
     return MedianMs(21, [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(window.SynEdit1, &press);
-        QApplication::sendEvent(window.SynEdit1, &release);
+        QApplication::sendEvent(window.editor, &press);
+        QApplication::sendEvent(window.editor, &release);
     });
 }
 

@@ -5,8 +5,8 @@
 #include "platform/Ansi.h"
 #include "platform/Prompter.h"
 #include "workspace/ProjectFile.h"
-#include "workspace/ProjectFiles.h"
-#include "workspace/Unit1.h"
+#include "app/ProjectFiles.h"
+#include "app/MainFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     std::vector<double> allChanged;
     double first = 0;
     for (int round = 0; round <= kRounds; ++round) {
-        TForm1 frame(std::make_unique<NoQuestions>());
+        MainFrame frame(std::make_unique<NoQuestions>());
         frame.show();
         QElapsedTimer timer;
         timer.start();

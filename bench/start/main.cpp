@@ -3,7 +3,7 @@
 // size and 20 editor windows. Against it, in the same run, a process that shows a bare Qt
 // window and ends at its first idle. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE".
 #include "platform/Ansi.h"
-#include "state/FrameSession.h"
+#include "app/Session.h"
 #include "state/StateFile.h"
 
 #include <QAbstractEventDispatcher>

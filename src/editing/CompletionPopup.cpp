@@ -4,7 +4,7 @@
 #include "editing/ItemText.h"
 #include "editing/NameLists.h"
 #include "platform/Guard.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ bool IsCtrlSpace(const QEvent& event)
 // Stands in for an editor's popup until the popup is wanted; it goes once the popup is there.
 class PendingPopup final : public QObject {
 public:
-    PendingPopup(NameLists& names, TSynEdit* editor) : QObject(editor), names(names), editor_(editor)
+    PendingPopup(NameLists& names, CodeEditor* editor) : QObject(editor), names(names), editor_(editor)
     {
         editor->installEventFilter(this);
     }
@@ -86,7 +86,7 @@ protected:
     }
 
 private:
-    TSynEdit* editor_;
+    CodeEditor* editor_;
 };
 
 } // namespace
@@ -112,7 +112,7 @@ void DrawItemText(QPainter& painter, int x, int y, const QString& text)
     painter.restore();
 }
 
-CompletionPopup::CompletionPopup(NameLists& names, TSynEdit* editor)
+CompletionPopup::CompletionPopup(NameLists& names, CodeEditor* editor)
     : QListView(editor), names_(names), editor_(editor), model_(new QStringListModel(this))
 {
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -139,12 +139,12 @@ CompletionPopup::CompletionPopup(NameLists& names, TSynEdit* editor)
     connect(this, &QListView::doubleClicked, this, [this] { RunGuarded([this] { Accept(); }); });
 }
 
-void CompletionPopup::Attach(NameLists& names, TSynEdit* editor)
+void CompletionPopup::Attach(NameLists& names, CodeEditor* editor)
 {
     new PendingPopup(names, editor); // the editor owns it
 }
 
-CompletionPopup* CompletionPopup::Of(TSynEdit* editor)
+CompletionPopup* CompletionPopup::Of(CodeEditor* editor)
 {
     if (!editor)
         return nullptr;

@@ -6,7 +6,7 @@
 class NameLists;
 class QPainter;
 class QStringListModel;
-class TSynEdit;
+class CodeEditor;
 
 // The completion popup of one editor: Ctrl+Space lists the completion rows whose names begin
 // with the word before the caret, narrowed as the user types or deletes. Up, Down, PgUp,
@@ -18,13 +18,13 @@ class CompletionPopup : public QListView {
     Q_OBJECT
 public:
     // A popup for the editor, listing the rows of `names`; the editor owns it.
-    CompletionPopup(NameLists& names, TSynEdit* editor);
+    CompletionPopup(NameLists& names, CodeEditor* editor);
 
     // Promises the editor a popup over `names`, made when it is first wanted (the first
     // Ctrl+Space, or Of): a window restored with many others then opens without one.
-    static void Attach(NameLists& names, TSynEdit* editor);
+    static void Attach(NameLists& names, CodeEditor* editor);
     // The popup attached to an editor (made now if it was only promised), or none.
-    static CompletionPopup* Of(TSynEdit* editor);
+    static CompletionPopup* Of(CodeEditor* editor);
 
     // Opens for the word before the caret.
     void Open();
@@ -52,7 +52,7 @@ private:
     bool HandleKey(const QKeyEvent& key); // true: the editor must not see the key
 
     NameLists& names_;
-    TSynEdit* editor_;
+    CodeEditor* editor_;
     QStringListModel* model_;
     QList<int> rows_;   // indexes into the name lists of the listed rows
     QString word_;

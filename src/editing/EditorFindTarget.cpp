@@ -1,6 +1,6 @@
 #include "editing/EditorFindTarget.h"
 
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 int EditorFindTarget::Find(const QString& pattern, int from) const
 {

@@ -2,13 +2,13 @@
 
 #include "editing/FindText.h"
 
-class TSynEdit;
+class CodeEditor;
 
 // The find and replace routines' view of a source editor: searches run over its document
 // without copying the text, selections scroll into view, a replace-all is one edit.
 class EditorFindTarget final : public FindTarget {
 public:
-    explicit EditorFindTarget(TSynEdit& edit) : edit_(edit) {}
+    explicit EditorFindTarget(CodeEditor& edit) : edit_(edit) {}
 
     int Find(const QString& pattern, int from) const override;
     int SelStart() const override;
@@ -21,5 +21,5 @@ public:
 private:
     long Length() const;
 
-    TSynEdit& edit_;
+    CodeEditor& edit_;
 };

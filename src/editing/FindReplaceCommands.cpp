@@ -1,9 +1,9 @@
 #include "editing/FindReplaceCommands.h"
 
 #include "editing/EditorFindTarget.h"
-#include "editing/EditorWindows.h"
-#include "editing/LSFindReplaceDialogW.h"
-#include "editing/Unit2.h"
+#include "editing/ModuleEditors.h"
+#include "editing/FindReplaceDialogs.h"
+#include "editing/EditorWindow.h"
 #include "platform/Guard.h"
 #include "platform/Prompter.h"
 #include "workspace/Frame.h"
@@ -13,21 +13,21 @@
 #include <optional>
 
 FindReplaceCommands::FindReplaceCommands(IFrame& frame)
-    : LSFindDialogW1(new TLSFindDialogW(frame.FrameWidget(), this))
-    , LSReplaceDialogW1(new TLSReplaceDialogW(frame.FrameWidget(), this))
+    : findDialog(new FindDialog(frame.FrameWidget(), this))
+    , replaceDialog(new ReplaceDialog(frame.FrameWidget(), this))
     , frame_(frame)
     , routines_([&frame] { frame.prompter().Beep(); })
 {
-    LSFindDialogW1->Options = frDown | frHideUpDown;
-    connect(LSFindDialogW1, &TLSFindDialogW::OnFind, this, Guard(this, &FindReplaceCommands::LSFindDialogW1Find));
+    findDialog->Options = frDown | frHideUpDown;
+    connect(findDialog, &FindDialog::OnFind, this, Guard(this, &FindReplaceCommands::FindPressed));
     // The replace dialog's find-next button has no handler: it finds nothing.
-    connect(LSReplaceDialogW1, &TLSFindDialogW::OnReplace, this,
-            Guard(this, &FindReplaceCommands::LSReplaceDialogW1Replace));
+    connect(replaceDialog, &FindDialog::OnReplace, this,
+            Guard(this, &FindReplaceCommands::ReplacePressed));
 }
 
 FindReplaceCommands::~FindReplaceCommands() = default;
 
-TForm2* FindReplaceCommands::TargetEditor()
+EditorWindow* FindReplaceCommands::TargetEditor()
 {
     Workspace& ws = frame_.workspace();
     const project* current = ws.Current();
@@ -36,54 +36,54 @@ TForm2* FindReplaceCommands::TargetEditor()
         return nullptr;
     const QString name = current->node; // activating a window writes it anew
     const int number = ws.currentProject;
-    if (TForm2* editor = FindEditor(frame_, name, number, false))
+    if (EditorWindow* editor = FindEditor(frame_, name, number, false))
         return editor;
     // An empty window would stand in for the module's text, and saving it would lose the text.
     return OpenModule(frame_, name);
 }
 
-void FindReplaceCommands::N20Click()
+void FindReplaceCommands::find()
 {
-    if (TForm2* editor = TargetEditor())
-        routines_.Remember(EditorFindTarget(*editor->SynEdit1));
-    LSFindDialogW1->ShowDialog();
+    if (EditorWindow* editor = TargetEditor())
+        routines_.Remember(EditorFindTarget(*editor->editor));
+    findDialog->ShowDialog();
 }
 
-void FindReplaceCommands::N23Click()
+void FindReplaceCommands::findNext()
 {
-    if (LSFindDialogW1->FindTextW().isEmpty()) {
-        LSFindDialogW1->ShowDialog();
+    if (findDialog->FindTextW().isEmpty()) {
+        findDialog->ShowDialog();
         return;
     }
-    LSFindDialogW1->Options |= frFindNext;
-    LSFindDialogW1Find(LSFindDialogW1);
+    findDialog->Options |= frFindNext;
+    FindPressed(findDialog);
 }
 
-void FindReplaceCommands::N21Click()
+void FindReplaceCommands::replace()
 {
-    LSReplaceDialogW1->ShowDialog();
+    replaceDialog->ShowDialog();
 }
 
-void FindReplaceCommands::LSFindDialogW1Find(TLSFindDialogW* dialog)
+void FindReplaceCommands::FindPressed(FindDialog* dialog)
 {
     std::optional<EditorFindTarget> target;
-    if (TForm2* editor = TargetEditor())
-        target.emplace(*editor->SynEdit1);
+    if (EditorWindow* editor = TargetEditor())
+        target.emplace(*editor->editor);
     routines_.Find(target ? &*target : nullptr, dialog->FindTextW(), dialog->Options);
 }
 
-void FindReplaceCommands::LSReplaceDialogW1Replace(TLSFindDialogW* dialog)
+void FindReplaceCommands::ReplacePressed(FindDialog* dialog)
 {
     std::optional<EditorFindTarget> target;
-    if (TForm2* editor = TargetEditor())
-        target.emplace(*editor->SynEdit1);
+    if (EditorWindow* editor = TargetEditor())
+        target.emplace(*editor->editor);
     routines_.Replace(target ? &*target : nullptr, dialog->FindTextW(), dialog->ReplaceTextW(), dialog->Options);
 }
 
 void FindReplaceCommands::SearchBarChange(QLineEdit& bar)
 {
-    LSFindDialogW1->SetFindTextW(bar.text());
-    LSFindDialogW1Find(LSFindDialogW1);
+    findDialog->SetFindTextW(bar.text());
+    FindPressed(findDialog);
     bar.setFocus();
     if (bar.hasSelectedText())
         bar.setCursorPosition(bar.selectionEnd());
@@ -91,6 +91,6 @@ void FindReplaceCommands::SearchBarChange(QLineEdit& bar)
 
 void FindReplaceCommands::SearchBarEnter(QLineEdit& bar)
 {
-    LSFindDialogW1->Options |= frFindNext;
+    findDialog->Options |= frFindNext;
     SearchBarChange(bar);
 }

@@ -6,9 +6,9 @@
 #include <QObject>
 
 class IFrame;
-class TForm2;
-class TLSFindDialogW;
-class TLSReplaceDialogW;
+class EditorWindow;
+class FindDialog;
+class ReplaceDialog;
 
 // The frame's find and replace: its two dialogs, the position that every search shares, and
 // the commands, the dialogs' events and the editors' search bars, each wired to the find and
@@ -22,23 +22,23 @@ public:
     ~FindReplaceCommands() override;
 
     // The find dialog, with no direction buttons, and the replace dialog.
-    TLSFindDialogW* const LSFindDialogW1;
-    TLSReplaceDialogW* const LSReplaceDialogW1;
+    FindDialog* const findDialog;
+    ReplaceDialog* const replaceDialog;
 
     // The first position of the last match, the caret remembered by "Найти", or 0.
     int findPos() const { return routines_.findPos; }
 
     // "Найти": remembers the target's caret and opens the find dialog.
-    void N20Click();
+    void find();
     // "Найти далее": the next match of the find dialog's text, or the dialog when it has none.
-    void N23Click();
+    void findNext();
     // "Заменить": opens the replace dialog.
-    void N21Click();
+    void replace();
 
     // The find routine with a dialog's text and options.
-    void LSFindDialogW1Find(TLSFindDialogW* dialog);
+    void FindPressed(FindDialog* dialog);
     // The replace routine with the replace dialog's texts and options.
-    void LSReplaceDialogW1Replace(TLSFindDialogW* dialog);
+    void ReplacePressed(FindDialog* dialog);
 
     // IFindReplace
     void SearchBarChange(QLineEdit& bar) override;
@@ -46,7 +46,7 @@ public:
 
     // The target editor's window, brought to the front; none when the current project has no
     // module open. A module whose window was closed is opened again with its text.
-    TForm2* TargetEditor();
+    EditorWindow* TargetEditor();
 
 private:
     IFrame& frame_;

@@ -2,7 +2,7 @@
 
 #include "editing/NameLists.h"
 #include "platform/Guard.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
@@ -73,7 +73,7 @@ void Decode(const char* bytes, qsizetype size, QString& text, std::vector<unsign
 
 } // namespace
 
-Highlighter::Highlighter(TSynEdit& editor, const NameLists& names)
+Highlighter::Highlighter(CodeEditor& editor, const NameLists& names)
     : QsciLexerCustom(&editor), editor_(editor), names_(names), seenGeneration_(names.KeywordsGeneration()),
       seenWords_(names.KeyWords()), keywords_(seenWords_),
       isKeyword_([this](QStringView word) { return keywords_.Contains(word); })

@@ -11,7 +11,7 @@
 #include <vector>
 
 class NameLists;
-class TSynEdit;
+class CodeEditor;
 
 // The colouring of one editor: the editor asks for the lines it is about to show, and the
 // highlighter runs the scanner over them and sets the styles of its tokens. Each line's end
@@ -25,7 +25,7 @@ class Highlighter : public QsciLexerCustom {
     Q_OBJECT
 public:
     // Colours `editor` from now on: it becomes the editor's lexer and the editor its owner.
-    Highlighter(TSynEdit& editor, const NameLists& names);
+    Highlighter(CodeEditor& editor, const NameLists& names);
 
     const char* language() const override { return "Ksalta"; }
     // The attribute names; empty past the last style.
@@ -60,7 +60,7 @@ private:
     void ApplyStyles(long from);
     void RestyleStaleShownLines();
 
-    TSynEdit& editor_;
+    CodeEditor& editor_;
     const NameLists& names_;
     quint64 seenGeneration_ = 0;
     QStringList seenWords_;

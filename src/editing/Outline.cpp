@@ -1,10 +1,10 @@
 #include "editing/Outline.h"
 
 #include "editing/OutlineTargets.h"
-#include "editing/Unit2.h"
+#include "editing/EditorWindow.h"
 
-void BuildOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, TForm2* window,
+void BuildOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node, EditorWindow* window,
                   const QString& select)
 {
-    ApplyOutline(&names, lines, node, window ? window->RzImageComboBox1 : nullptr, select);
+    ApplyOutline(&names, lines, node, window ? window->functionList : nullptr, select);
 }

@@ -5,7 +5,7 @@
 
 class NameLists;
 class QTreeWidgetItem;
-class TForm2;
+class EditorWindow;
 
 // Scans a module's lines for its locations and functions. Their names join the completion
 // lists and the keywords; with a structure-tree node, their entries replace the node's
@@ -13,4 +13,4 @@ class TForm2;
 // function list, and the entry captioned `select` (letter case ignored) is selected when
 // there is one. A line the tokenizer cannot read is skipped.
 void BuildOutline(NameLists& names, const QStringList& lines, QTreeWidgetItem* node = nullptr,
-                  TForm2* window = nullptr, const QString& select = QString());
+                  EditorWindow* window = nullptr, const QString& select = QString());

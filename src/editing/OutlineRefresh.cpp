@@ -4,7 +4,7 @@
 #include "editing/OutlineScan.h"
 #include "editing/OutlineTargets.h"
 #include "platform/Pictures.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
@@ -41,8 +41,7 @@ void RefreshOutline(IFrame& frame, const OutlineWindow& window)
     list.clear();
 
     const int own = ws.TextIndex(window.caption, window.tag);
-    if (own >= 0)
-        ws.texts[own].lines = window.editor.GetLines();
+    ws.StoreText(window.caption, window.tag, window.editor.GetLines());
 
     // Only the current project's branch: a module of the same name in another project's
     // branch would otherwise scan the current project's module twice, and every entry would
@@ -93,7 +92,7 @@ void JumpToEntry(IFrame& frame, const OutlineWindow& window)
         list.clear();
         ApplyOutline(&frame.names(), window.editor.GetLines(), nullptr, &list, selected);
     }
-    TSynEdit& edit = window.editor;
+    CodeEditor& edit = window.editor;
     // Down to the end first, then back up: the line ends up near the top of the view.
     edit.SetCaretY(edit.LinesCount());
     edit.SetCaretY(line + 1);

@@ -5,13 +5,13 @@
 class IFrame;
 class QComboBox;
 class QMdiSubWindow;
-class TSynEdit;
+class CodeEditor;
 
 // The parts of an editor window that the refresh and the jump work on.
 struct OutlineWindow {
     QMdiSubWindow& window;
     QComboBox& functionList;
-    TSynEdit& editor;
+    CodeEditor& editor;
     QString caption; // the module's name
     int tag = 0;     // the owning project's number
 };

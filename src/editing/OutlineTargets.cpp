@@ -5,7 +5,7 @@
 #include "editing/NameLists.h"
 #include "editing/OutlineScan.h"
 #include "platform/Pictures.h"
-#include "platform/RzTreeView.h"
+#include "platform/TreeView.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ int PictureOf(const OutlineEntry& entry)
     return entry.kind == OutlineEntry::Location ? picRoom : picFunction;
 }
 
-void AddNodes(TRzTreeView* tree, QTreeWidgetItem* node, const std::vector<OutlineEntry>& entries, std::size_t from,
+void AddNodes(TreeView* tree, QTreeWidgetItem* node, const std::vector<OutlineEntry>& entries, std::size_t from,
               std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i) {
@@ -67,7 +67,7 @@ void ApplyOutline(NameLists* names, const QStringList& lines, QTreeWidgetItem* n
 
     if (node) {
         qDeleteAll(node->takeChildren());
-        auto* tree = qobject_cast<TRzTreeView*>(node->treeWidget());
+        auto* tree = qobject_cast<TreeView*>(node->treeWidget());
         // The tree is sorted after each line that is no location, so only what came after the
         // last such line stays unsorted: one sort there gives the same order.
         AddNodes(tree, node, found.entries, 0, found.beforeLastSort);
@@ -93,7 +93,7 @@ void ApplyOutline(NameLists* names, const QStringList& lines, QTreeWidgetItem* n
 
     if (!list)
         return;
-    // Every function list has this model (TForm2).
+    // Every function list has this model (EditorWindow).
     auto* model = qobject_cast<FunctionListModel*>(list->model());
     if (!model)
         return;

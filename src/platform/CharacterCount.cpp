@@ -6,7 +6,7 @@
 // QScintilla's library calls its exported QsciScintillaBase::SendScintilla through the PLT, so
 // the definition below, linked into the program, takes those calls over (ELF symbol
 // interposition). It answers a count from 0 as the UTF-32 line index's count up to the
-// position's line (TSynEdit keeps that index allocated) plus a count within the line, and
+// position's line (CodeEditor keeps that index allocated) plus a count within the line, and
 // passes every other message on to the library's own definition. A screen reader sees the same
 // offsets as before, and no notification is touched.
 //

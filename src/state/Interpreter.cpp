@@ -1,15 +1,5 @@
 #include "state/Interpreter.h"
 
-#include "platform/ProgramStarter.h"
-#include "platform/Prompter.h"
-#include "workspace/Frame.h"
-#include "workspace/ProjectFile.h"
-#include "workspace/ProjectFiles.h"
-#include "workspace/ProjectFolder.h"
-#include "workspace/Workspace.h"
-
-#include <QFileInfo>
-#include <QTreeWidgetItem>
 #include <optional>
 
 namespace {
@@ -109,44 +99,4 @@ InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& 
     command.program = expanded.takeFirst();
     command.arguments = expanded;
     return command;
-}
-
-void RunProject(IFrame& frame)
-{
-    SaveProjectCommand(frame, false); // the run goes on whatever the save did: the old files are there
-    const project* p = frame.workspace().Current();
-    if (!p)
-        return;
-    if (p->filename.isEmpty()) {
-        frame.ShowStatus(QStringLiteral("Проект не запущен: он ещё не сохранён ни разу."));
-        return;
-    }
-    if (p->mainNode->childCount() == 0) {
-        frame.ShowStatus(QStringLiteral("Проект не запущен: в нём нет главного файла."));
-        return;
-    }
-    const QString folder = WithTrailingSeparator(QFileInfo(p->filename).absolutePath());
-    const QString mainFile = FileSystemPath(folder, p->mainNode->child(0)->text(0));
-    const InterpreterCommand command = InterpreterCommandFor(frame.workspace().interpreter, mainFile);
-    if (!command.error.isEmpty()) {
-        frame.ShowStatus(QStringLiteral("Проект не запущен. ") + command.error);
-        return;
-    }
-    QString error;
-    if (!frame.starter().StartDetached(command.program, command.arguments, &error)) {
-        frame.ShowStatus(QStringLiteral("Интерпретатор \"%1\" не запущен: %2").arg(command.program, error));
-        return;
-    }
-    frame.ShowStatus(QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [") + p->title
-                     + QStringLiteral("] был запушен в интерпретаторе"));
-}
-
-void AskInterpreter(IFrame& frame)
-{
-    Workspace& ws = frame.workspace();
-    const std::optional<QString> pattern =
-        frame.prompter().QueryText(frame.FrameWidget(), QStringLiteral("Ксалта IDE"),
-                                   QStringLiteral("Введите путь к интерпретатору \"Ксалта\""), ws.interpreter);
-    if (pattern)
-        ws.interpreter = *pattern;
 }

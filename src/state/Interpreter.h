@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class IFrame;
 
 // The program and arguments that the interpreter pattern gives for a main file, or the reason
 // it gives none (then `error` is set and nothing may be started).
@@ -19,11 +18,3 @@ struct InterpreterCommand {
 // no quotes is dropped, so a path with blanks, quotes or ";" is always one argument. A third
 // %s, any other % form and an unclosed quote are refused, as is a pattern with no program.
 InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& mainFile);
-
-// "Запустить": saves the current project and starts the interpreter on its main file without
-// waiting; the status line tells whether it started.
-void RunProject(IFrame& frame);
-
-// "Путь к интерпретатору": asks for the interpreter pattern, starting from the one set; Cancel
-// keeps it.
-void AskInterpreter(IFrame& frame);

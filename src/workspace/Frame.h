@@ -9,7 +9,7 @@ class Prompter;
 class ProgramStarter;
 class QMdiSubWindow;
 class QWidget;
-class TRzTreeView;
+class TreeView;
 class Workspace;
 
 // What windows, dialogs and commands may ask of the frame. They take this, never the frame's
@@ -30,7 +30,7 @@ public:
     // The completion lists and the highlighter's keywords, with their design-time copies.
     virtual NameLists& names() = 0;
     // The project tree, one branch per open project.
-    virtual TRzTreeView& ProjectTree() = 0;
+    virtual TreeView& projectTree() = 0;
     // The find and replace dialogs and the search position that every editor shares.
     virtual IFindReplace& findReplace() = 0;
 

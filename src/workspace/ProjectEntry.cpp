@@ -1,8 +1,8 @@
 #include "workspace/ProjectEntry.h"
 
-#include "platform/RzTreeView.h"
+#include "platform/TreeView.h"
 
-int EnterWorkspace(Workspace& ws, TRzTreeView& tree, project record)
+int EnterWorkspace(Workspace& ws, TreeView& tree, project record)
 {
     const int number = ws.NextProjectNumber();
     record.number = number;
@@ -15,7 +15,7 @@ int EnterWorkspace(Workspace& ws, TRzTreeView& tree, project record)
     return number;
 }
 
-QTreeWidgetItem* AddFileNode(TRzTreeView& tree, QTreeWidgetItem* section, const QString& name)
+QTreeWidgetItem* AddFileNode(TreeView& tree, QTreeWidgetItem* section, const QString& name)
 {
     return tree.AddChildNode(section, name, picFile);
 }

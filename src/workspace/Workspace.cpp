@@ -1,6 +1,6 @@
 #include "workspace/Workspace.h"
 
-#include "platform/RzTreeView.h"
+#include "platform/TreeView.h"
 
 #include <algorithm>
 
@@ -47,10 +47,10 @@ void Workspace::RemoveProjectRecord(int number)
 void Workspace::SetCurrentProject(int number)
 {
     if (const int old = ProjectIndex(currentProject); old >= 0)
-        TRzTreeView::SetNodeBold(projects[old].rootNode, false);
+        TreeView::SetNodeBold(projects[old].rootNode, false);
     currentProject = number;
     if (const int now = ProjectIndex(number); now >= 0) {
-        TRzTreeView::SetNodeBold(projects[now].rootNode, true);
+        TreeView::SetNodeBold(projects[now].rootNode, true);
         return;
     }
     if (!projects.empty())
@@ -82,4 +82,13 @@ int Workspace::TextIndex(const QString& name, int projectNumber) const
         if (texts[i].name == name && (projectNumber < 0 || texts[i].projectNumber == projectNumber))
             return int(i);
     return -1;
+}
+
+bool Workspace::StoreText(const QString& name, int projectNumber, QStringList lines)
+{
+    const int text = TextIndex(name, projectNumber);
+    if (text < 0)
+        return false;
+    texts[std::size_t(text)].lines = std::move(lines);
+    return true;
 }

@@ -87,4 +87,7 @@ public:
     // Index in texts of the first text with this name and, when projectNumber >= 0, of that
     // project; -1 if none.
     int TextIndex(const QString& name, int projectNumber) const;
+    // Takes an editor's lines as the text of its module (the one way an editor's text goes back
+    // to the workspace). False when the project has no text of that name, as for a removed module.
+    bool StoreText(const QString& name, int projectNumber, QStringList lines);
 };

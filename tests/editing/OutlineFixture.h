@@ -1,19 +1,19 @@
 #pragma once
 
 #include "support/FrameFixture.h"
-#include "editing/EditorWindows.h"
-#include "editing/Unit2.h"
-#include "platform/RzTreeView.h"
-#include "platform/SynEdit.h"
+#include "editing/ModuleEditors.h"
+#include "editing/EditorWindow.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
 #include "workspace/NewProject.h"
 #include "workspace/ProjectEntry.h"
-#include "workspace/Unit1.h"
+#include "app/MainFrame.h"
 
 #include <QComboBox>
 
 // A frame with one new project whose main file's window is open; modules are added on demand.
 struct OutlineFixture : FrameFixture {
-    TForm1* frame = form.get();
+    MainFrame* frame = form.get();
 
     OutlineFixture()
     {
@@ -26,10 +26,10 @@ struct OutlineFixture : FrameFixture {
     void AddModule(const QString& name, const QStringList& lines)
     {
         project& p = *ws().Current();
-        AddFileNode(*frame->RzTreeView1, p.modulesNode, name);
+        AddFileNode(frame->projectTree(), p.modulesNode, name);
         ws().texts.push_back(memtext{lines, name, p.number});
     }
-    TForm2* Open(const QString& name)
+    EditorWindow* Open(const QString& name)
     {
         OpenModule(*frame, name);
         return FindEditor(*frame, name, ws().currentProject, false);

@@ -20,8 +20,8 @@ const QStringList kStringRows = {u"string.byte"_s, u"string.char"_s,  u"string.d
 
 // The main file's editor, focused, holding one line with the caret at its end.
 struct Editing : OutlineFixture {
-    TForm2* window = FindEditor(*frame, kNewMainFile, -1, false);
-    TSynEdit* edit = window->SynEdit1;
+    EditorWindow* window = FindEditor(*frame, kNewMainFile, -1, false);
+    CodeEditor* edit = window->editor;
     CompletionPopup* popup = CompletionPopup::Of(edit);
 
     Editing()
@@ -74,10 +74,10 @@ private Q_SLOTS:
     {
         OutlineFixture t;
         t.AddModule(u"items.pua"_s, {u"x = str"_s});
-        TForm2* window = t.Open(u"items.pua"_s);
+        EditorWindow* window = t.Open(u"items.pua"_s);
         QApplication::setActiveWindow(t.frame);
         QVERIFY(QTest::qWaitForWindowActive(t.frame));
-        TSynEdit* edit = window->SynEdit1;
+        CodeEditor* edit = window->editor;
         edit->setFocus();
         edit->SetCaretX(8);
         QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);

@@ -1,10 +1,10 @@
 // Editor windows: finding and opening a module's window, the close question.
 #include "support/FrameFixture.h"
 #include "support/Typing.h"
-#include "editing/EditorWindows.h"
-#include "editing/Unit2.h"
-#include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
+#include "editing/ModuleEditors.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
+#include "app/MainFrame.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -14,7 +14,7 @@ namespace {
 
 // A frame with two new projects, each with its main file "новый.pua"; project 2 is current.
 struct TwoProjects : FrameFixture {
-    TForm1* frame = form.get();
+    MainFrame* frame = form.get();
     TwoProjects()
     {
         NewProject(QStringLiteral("/games/один"));
@@ -22,8 +22,8 @@ struct TwoProjects : FrameFixture {
         prompter->asked.clear();
     }
     Workspace& ws() { return frame->workspace(); }
-    TForm2* Window(int i) { return qobject_cast<TForm2*>(frame->MDIClient->subWindowList().value(i)); }
-    int WindowCount() { return int(frame->MDIClient->subWindowList().size()); }
+    EditorWindow* Window(int i) { return qobject_cast<EditorWindow*>(frame->childArea->subWindowList().value(i)); }
+    int WindowCount() { return int(frame->childArea->subWindowList().size()); }
 };
 
 const QString kMain = QStringLiteral("новый.pua");
@@ -37,24 +37,24 @@ private Q_SLOTS:
     {
         TwoProjects t;
         QCOMPARE(t.WindowCount(), 2);
-        TForm2* first = t.Window(0);
-        TForm2* second = t.Window(1);
+        EditorWindow* first = t.Window(0);
+        EditorWindow* second = t.Window(1);
         QCOMPARE(first->Tag, 1);
         QCOMPARE(second->Tag, 2);
 
         QCOMPARE(FindEditor(*t.frame, kMain, 2, true), second);
-        QCOMPARE(t.frame->MDIClient->activeSubWindow(), second);
+        QCOMPARE(t.frame->childArea->activeSubWindow(), second);
         // Any project: the first in the platform's order, the most recently active first.
         QCOMPARE(FindEditor(*t.frame, kMain, -1, true), second);
         t.frame->ActivateChildWindow(first);
         QCOMPARE(FindEditor(*t.frame, kMain, -1, true), first);
         QCOMPARE(t.frame->ChildWindows(), (QList<QMdiSubWindow*>{first, second}));
-        QCOMPARE(t.frame->MDIClient->activeSubWindow(), first);
+        QCOMPARE(t.frame->childArea->activeSubWindow(), first);
         QCOMPARE(t.WindowCount(), 2);
 
         QVERIFY(FindEditor(*t.frame, QStringLiteral("нет.pua"), 1, false) == nullptr);
         QCOMPARE(t.WindowCount(), 2);
-        TForm2* made = FindEditor(*t.frame, QStringLiteral("нет.pua"), 1, true);
+        EditorWindow* made = FindEditor(*t.frame, QStringLiteral("нет.pua"), 1, true);
         QVERIFY(made);
         QCOMPARE(made->windowTitle(), QStringLiteral("нет.pua"));
         QCOMPARE(made->Tag, 1);
@@ -65,9 +65,9 @@ private Q_SLOTS:
     {
         TwoProjects t;
         t.ws().projects[1].node.clear();
-        t.frame->MDIClient->setActiveSubWindow(t.Window(0)); // project 1's window, project 2 current
+        t.frame->childArea->setActiveSubWindow(t.Window(0)); // project 1's window, project 2 current
         QCOMPARE(t.ws().projects[1].node, kMain);
-        QVERIFY(t.frame->N16->isEnabled());
+        QVERIFY(t.frame->menu(Menu::Edit)->isEnabled());
     }
 
     void openModuleOfAnotherProjectOpensNothing()
@@ -85,22 +85,22 @@ private Q_SLOTS:
         t.ws().texts.push_back(memtext{{QStringLiteral(":начало"), QStringLiteral("p 'Привет'")},
                                        QStringLiteral("модуль.pua"), 2});
         OpenModule(*t.frame, QStringLiteral("модуль.pua"));
-        TForm2* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
+        EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
-        QCOMPARE(editor->SynEdit1->GetLines(), t.ws().texts.back().lines);
+        QCOMPARE(editor->editor->GetLines(), t.ws().texts.back().lines);
         QVERIFY(!editor->modified);
         QCOMPARE(t.ws().projects[1].node, QStringLiteral("модуль.pua"));
 
-        editor->SynEdit1->setFocus();
-        TypeText(editor->SynEdit1, QStringLiteral("правка "));
+        editor->editor->setFocus();
+        TypeText(editor->editor, QStringLiteral("правка "));
         QVERIFY(editor->modified);
-        const QStringList edited = editor->SynEdit1->GetLines();
+        const QStringList edited = editor->editor->GetLines();
         QVERIFY(edited != t.ws().texts.back().lines);
 
-        t.frame->MDIClient->setActiveSubWindow(t.Window(0));
+        t.frame->childArea->setActiveSubWindow(t.Window(0));
         OpenModule(*t.frame, QStringLiteral("модуль.pua")); // again: front, edits kept
-        QCOMPARE(t.frame->MDIClient->activeSubWindow(), editor);
-        QCOMPARE(editor->SynEdit1->GetLines(), edited);
+        QCOMPARE(t.frame->childArea->activeSubWindow(), editor);
+        QCOMPARE(editor->editor->GetLines(), edited);
         QVERIFY(editor->modified);
         QCOMPARE(t.WindowCount(), 3);
     }
@@ -110,15 +110,15 @@ private Q_SLOTS:
         TwoProjects t;
         t.ws().texts.push_back(memtext{{QStringLiteral("p 'старый текст'")}, QStringLiteral("модуль.pua"), 2});
         OpenModule(*t.frame, QStringLiteral("модуль.pua"));
-        TForm2* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
+        EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
-        editor->SynEdit1->setFocus();
-        QTest::keyClick(editor->SynEdit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor->SynEdit1, Qt::Key_Delete);
-        QCOMPARE(editor->SynEdit1->LinesCount(), 0);
+        editor->editor->setFocus();
+        QTest::keyClick(editor->editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor->editor, Qt::Key_Delete);
+        QCOMPARE(editor->editor->LinesCount(), 0);
 
         OpenModule(*t.frame, QStringLiteral("модуль.pua"));
-        QCOMPARE(editor->SynEdit1->LinesCount(), 0);
+        QCOMPARE(editor->editor->LinesCount(), 0);
         QVERIFY(editor->modified);
     }
 
@@ -134,8 +134,8 @@ private Q_SLOTS:
     void closeQuestionYesStoresTheTextIntoItsOwnProject()
     {
         TwoProjects t;
-        TForm2* first = t.Window(0); // project 1's, while project 2 is current
-        first->SynEdit1->SetSelText(QStringLiteral("строка"));
+        EditorWindow* first = t.Window(0); // project 1's, while project 2 is current
+        first->editor->SetSelText(QStringLiteral("строка"));
         QVERIFY(first->modified);
         t.prompter->answers.push_back(Answer::Yes);
         QVERIFY(first->close());
@@ -151,8 +151,8 @@ private Q_SLOTS:
     void closeQuestionNoDropsTheEdits()
     {
         TwoProjects t;
-        TForm2* second = t.Window(1);
-        second->SynEdit1->SetSelText(QStringLiteral("черновик"));
+        EditorWindow* second = t.Window(1);
+        second->editor->SetSelText(QStringLiteral("черновик"));
         t.prompter->answers.push_back(Answer::No);
         QVERIFY(second->close());
         QVERIFY(t.ws().texts[1].lines.isEmpty());
@@ -163,8 +163,8 @@ private Q_SLOTS:
     void closeQuestionCancelKeepsTheWindowAndAsksAgain()
     {
         TwoProjects t;
-        TForm2* second = t.Window(1);
-        second->SynEdit1->SetSelText(QStringLiteral("важное"));
+        EditorWindow* second = t.Window(1);
+        second->editor->SetSelText(QStringLiteral("важное"));
         t.prompter->answers = {Answer::Cancel, Answer::Yes};
         QVERIFY(!second->close());
         QCOMPARE(t.WindowCount(), 2);
@@ -179,8 +179,8 @@ private Q_SLOTS:
     void yesForAWindowWhoseTextIsGoneStillCloses()
     {
         TwoProjects t;
-        TForm2* second = t.Window(1);
-        second->SynEdit1->SetSelText(QStringLiteral("x"));
+        EditorWindow* second = t.Window(1);
+        second->editor->SetSelText(QStringLiteral("x"));
         t.ws().texts[1].name = kRemovedModuleMark;
         t.prompter->answers.push_back(Answer::Yes);
         QVERIFY(second->close());

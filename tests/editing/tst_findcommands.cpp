@@ -2,12 +2,12 @@
 // from the editor, the search bar, replace all, scrolling, and a current project without a
 // module.
 #include "editing/FindReplaceCommands.h"
-#include "editing/LSFindReplaceDialogW.h"
-#include "editing/Unit2.h"
-#include "platform/SynEdit.h"
+#include "editing/FindReplaceDialogs.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
 #include "support/FrameFixture.h"
 #include "support/Typing.h"
-#include "workspace/Unit1.h"
+#include "app/MainFrame.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,30 +18,30 @@ namespace {
 
 // A shown, active frame with one new project whose main file's editor holds `lines`.
 struct Editing : FrameFixture {
-    TForm2* editor = nullptr;
+    EditorWindow* editor = nullptr;
     explicit Editing(const QStringList& lines)
     {
         NewProject(QStringLiteral("/games/квест"));
-        editor = qobject_cast<TForm2*>(form->MDIClient->activeSubWindow());
-        editor->SynEdit1->SetLines(lines);
+        editor = qobject_cast<EditorWindow*>(form->childArea->activeSubWindow());
+        editor->editor->SetLines(lines);
         form->activateWindow();
-        editor->SynEdit1->setFocus();
+        editor->editor->setFocus();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("frame not active");
     }
     FindReplaceCommands& find() { return form->FindAndReplace(); }
-    TSynEdit& edit() { return *editor->SynEdit1; }
+    CodeEditor& edit() { return *editor->editor; }
     QPair<int, int> Selection() { return {edit().SelStart(), edit().SelEnd()}; }
     void CtrlL() { QTest::keyClick(&edit(), Qt::Key_L, Qt::ControlModifier); }
-    QPushButton* Button(TLSFindDialogW* dialog, const char* name)
+    QPushButton* Button(FindDialog* dialog, const char* name)
     {
         return dialog->Window()->findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    QLineEdit* Edit(TLSFindDialogW* dialog, const char* name)
+    QLineEdit* Edit(FindDialog* dialog, const char* name)
     {
         return dialog->Window()->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    int WindowCount() { return int(form->MDIClient->subWindowList().size()); }
+    int WindowCount() { return int(form->childArea->subWindowList().size()); }
 };
 
 using Sel = QPair<int, int>;
@@ -55,9 +55,9 @@ private Q_SLOTS:
     {
         Editing t({QStringLiteral("foo bar foo"), QStringLiteral("foo")});
         t.edit().SetSelStart(1);
-        t->N20->trigger(); // "Найти"
+        t->action(Command::Find)->trigger(); // "Найти"
         QCOMPARE(t.find().findPos(), 1);
-        TLSFindDialogW* dialog = t.find().LSFindDialogW1;
+        FindDialog* dialog = t.find().findDialog;
         QVERIFY(dialog->Window());
         QVERIFY(!dialog->Window()->findChild<QWidget*>(QStringLiteral("Direction"))->isVisible());
         t.Edit(dialog, "FindEdit")->setText(QStringLiteral("foo"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void ctrlLFromTheEditorWalksTheMatches()
     {
         Editing t({QStringLiteral("мир и мир"), QStringLiteral("Мир мир")});
-        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("мир"));
+        t.find().findDialog->SetFindTextW(QStringLiteral("мир"));
         const QList<Sel> walk{{1, 4}, {7, 10}, {16, 19}};
         for (const Sel& want : walk) {
             t.CtrlL();
@@ -95,23 +95,23 @@ private Q_SLOTS:
     void ctrlLWithoutATextOpensTheFindDialog()
     {
         Editing t({QStringLiteral("foo")});
-        QVERIFY(!t.find().LSFindDialogW1->Window());
+        QVERIFY(!t.find().findDialog->Window());
         t.CtrlL();
-        QVERIFY(t.find().LSFindDialogW1->Window());
+        QVERIFY(t.find().findDialog->Window());
         QCOMPARE(t.prompter->beeps, 0);
-        t.find().LSFindDialogW1->Window()->close();
+        t.find().findDialog->Window()->close();
     }
 
     void searchBarSearchesAsTheUserTypes()
     {
         Editing t({QStringLiteral("м ми мир"), QStringLiteral("мир")});
-        QLineEdit* bar = t.editor->RzEdit1;
+        QLineEdit* bar = t.editor->searchBar;
         bar->setFocus();
         TypeText(bar, QStringLiteral("ми"));
         QCOMPARE(t.Selection(), Sel(3, 5)); // each letter from the top
         TypeText(bar, QStringLiteral("р"));
         QCOMPARE(t.Selection(), Sel(6, 9));
-        QCOMPARE(t.find().LSFindDialogW1->FindTextW(), QStringLiteral("мир"));
+        QCOMPARE(t.find().findDialog->FindTextW(), QStringLiteral("мир"));
         // Typing goes on in the bar.
         QCOMPARE(QApplication::focusWidget(), bar);
         QCOMPARE(bar->cursorPosition(), 3);
@@ -126,8 +126,8 @@ private Q_SLOTS:
     {
         const QStringList lines{QStringLiteral("a b a"), QStringLiteral("a")};
         Editing t(lines);
-        t->N21->trigger(); // "Заменить"
-        TLSFindDialogW* dialog = t.find().LSReplaceDialogW1;
+        t->action(Command::Replace)->trigger(); // "Заменить"
+        FindDialog* dialog = t.find().replaceDialog;
         QVERIFY(dialog->Window());
         t.Edit(dialog, "FindEdit")->setText(QStringLiteral("a"));
         t.Edit(dialog, "ReplaceEdit")->setText(QStringLiteral("ab"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QStringList lines(400, QStringLiteral("строка"));
         lines[350] = QStringLiteral("здесь клад");
         Editing t(lines);
-        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("клад"));
+        t.find().findDialog->SetFindTextW(QStringLiteral("клад"));
         t.CtrlL();
         QCOMPARE(t.edit().CaretY(), 351);
         QCOMPARE(t.edit().SelText(), QStringLiteral("клад"));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         Editing t({QStringLiteral("x"), QString(), QStringLiteral("клад клад")});
         t.edit().SetCaretX(2);
         QTest::keyClicks(&t.edit(), QStringLiteral("y  "));
-        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("клад"));
+        t.find().findDialog->SetFindTextW(QStringLiteral("клад"));
         t.CtrlL();
         QCOMPARE(t.edit().Line(0), QStringLiteral("xy"));
         QCOMPARE(t.edit().SelText(), QStringLiteral("клад"));
@@ -176,9 +176,9 @@ private Q_SLOTS:
     void withoutAModuleNothingIsMadeAndTheSearchBeeps()
     {
         Editing t({QStringLiteral("foo")});
-        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("foo"));
+        t.find().findDialog->SetFindTextW(QStringLiteral("foo"));
         t->workspace().Current()->node.clear();
-        t->N23Click();
+        t->findNext();
         QCOMPARE(t.prompter->beeps, 1);
         QCOMPARE(t.WindowCount(), 1);
     }
@@ -191,12 +191,12 @@ private Q_SLOTS:
         QTRY_COMPARE(t.WindowCount(), 0);
         // Another project's window closing leaves the node of the project that owned it.
         t->workspace().Current()->node = QStringLiteral("новый.pua");
-        t.find().LSFindDialogW1->SetFindTextW(QStringLiteral("foo"));
-        t->N23Click();
+        t.find().findDialog->SetFindTextW(QStringLiteral("foo"));
+        t->findNext();
         QCOMPARE(t.WindowCount(), 1);
-        auto* editor = qobject_cast<TForm2*>(t->MDIClient->activeSubWindow());
-        QCOMPARE(editor->SynEdit1->GetLines(), QStringList{QStringLiteral("a foo")});
-        QCOMPARE(editor->SynEdit1->SelText(), QStringLiteral("foo"));
+        auto* editor = qobject_cast<EditorWindow*>(t->childArea->activeSubWindow());
+        QCOMPARE(editor->editor->GetLines(), QStringList{QStringLiteral("a foo")});
+        QCOMPARE(editor->editor->SelText(), QStringLiteral("foo"));
         QCOMPARE(t.prompter->beeps, 0);
     }
 };

@@ -1,6 +1,6 @@
 // The find and replace dialog components: texts, options after each button, placement and
 // the remembered place, one window per component, closing.
-#include "editing/LSFindReplaceDialogW.h"
+#include "editing/FindReplaceDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +28,7 @@ struct Owner {
 };
 
 template <class T>
-T* Control(TLSFindDialogW& component, const char* name)
+T* Control(FindDialog& component, const char* name)
 {
     return component.Window() ? component.Window()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void textsHoldAtMost255Characters()
     {
         Owner owner;
-        TLSReplaceDialogW component(&owner.window);
+        ReplaceDialog component(&owner.window);
         component.SetFindTextW(QString(300, u'я'));
         QCOMPARE(component.FindTextW(), QString(255, u'я'));
         component.SetReplaceTextW(QStringLiteral("abc"));
@@ -118,18 +118,18 @@ private Q_SLOTS:
         QFETCH(int, replaces);
 
         Owner owner;
-        std::unique_ptr<TLSFindDialogW> component = replacing ? std::make_unique<TLSReplaceDialogW>(&owner.window)
-                                                              : std::make_unique<TLSFindDialogW>(&owner.window);
+        std::unique_ptr<FindDialog> component = replacing ? std::make_unique<ReplaceDialog>(&owner.window)
+                                                              : std::make_unique<FindDialog>(&owner.window);
         component->Options = start;
         component->SetFindTextW(QStringLiteral("что"));
         TFindOptions seen;
         int found = 0, replaced = 0;
-        connect(component.get(), &TLSFindDialogW::OnFind, [&](TLSFindDialogW* sender) {
+        connect(component.get(), &FindDialog::OnFind, [&](FindDialog* sender) {
             QCOMPARE(sender, component.get());
             seen = sender->Options;
             ++found;
         });
-        connect(component.get(), &TLSFindDialogW::OnReplace, [&](TLSFindDialogW* sender) {
+        connect(component.get(), &FindDialog::OnReplace, [&](FindDialog* sender) {
             seen = sender->Options;
             ++replaced;
         });
@@ -155,10 +155,10 @@ private Q_SLOTS:
     void keysTabEnterEscape()
     {
         Owner owner;
-        TLSFindDialogW component(&owner.window);
+        FindDialog component(&owner.window);
         component.Options = frDown | frHideUpDown;
-        QSignalSpy finds(&component, &TLSFindDialogW::OnFind);
-        QSignalSpy closes(&component, &TLSCommonDialog::OnClose);
+        QSignalSpy finds(&component, &FindDialog::OnFind);
+        QSignalSpy closes(&component, &FindDialogBase::OnClose);
         QVERIFY(component.ShowDialog());
         QDialog* dialog = component.Window();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Найти"));
@@ -191,9 +191,9 @@ private Q_SLOTS:
     void firstPlacementThenTheRememberedPlace()
     {
         Owner owner;
-        TLSReplaceDialogW component(&owner.window);
-        QSignalSpy shows(&component, &TLSCommonDialog::OnShow);
-        QSignalSpy closes(&component, &TLSCommonDialog::OnClose);
+        ReplaceDialog component(&owner.window);
+        QSignalSpy shows(&component, &FindDialogBase::OnShow);
+        QSignalSpy closes(&component, &FindDialogBase::OnClose);
         QCOMPARE(component.RememberedPlace(), QPoint(-1, -1));
 
         QVERIFY(component.ShowDialog());
@@ -230,8 +230,8 @@ private Q_SLOTS:
     void eachComponentHasItsOwnWindow()
     {
         Owner owner;
-        TLSFindDialogW find(&owner.window);
-        TLSReplaceDialogW replace(&owner.window);
+        FindDialog find(&owner.window);
+        ReplaceDialog replace(&owner.window);
         QVERIFY(find.ShowDialog());
         QVERIFY(replace.ShowDialog());
         QVERIFY(find.Window() != replace.Window());
@@ -244,9 +244,9 @@ private Q_SLOTS:
     void destroyingTheComponentClosesItsDialog()
     {
         Owner owner;
-        auto component = std::make_unique<TLSFindDialogW>(&owner.window);
+        auto component = std::make_unique<FindDialog>(&owner.window);
         int closes = 0;
-        connect(component.get(), &TLSCommonDialog::OnClose, [&] { ++closes; });
+        connect(component.get(), &FindDialogBase::OnClose, [&] { ++closes; });
         QVERIFY(component->ShowDialog());
         QPointer<QDialog> dialog = component->Window();
         component.reset();

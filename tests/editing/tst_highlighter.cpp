@@ -4,9 +4,9 @@
 #include "support/Typing.h"
 #include "editing/Highlighter.h"
 #include "editing/NameLists.h"
-#include "editing/Unit2.h"
-#include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
+#include "app/MainFrame.h"
 
 #include <QMdiArea>
 #include <QtTest>
@@ -18,7 +18,7 @@ using Sci = QsciScintillaBase;
 // A shown editor coloured from its own name lists.
 struct Colouring {
     NameLists names;
-    TSynEdit edit;
+    CodeEditor edit;
     Highlighter* highlighter;
 
     explicit Colouring(const QStringList& keywords = {})
@@ -42,7 +42,7 @@ struct Colouring {
 };
 
 // The attribute the n-th occurrence of `word` in a line is drawn with (-1 when it is not there).
-int StyleOf(const TSynEdit& edit, int line, const QString& word, int occurrence = 0)
+int StyleOf(const CodeEditor& edit, int line, const QString& word, int occurrence = 0)
 {
     const QByteArray text = edit.Line(line).toUtf8();
     qsizetype at = -1;
@@ -132,7 +132,7 @@ private Q_SLOTS:
         }
         QCOMPARE(c.highlighter->font(int(Attribute::Keyword)).family(), text.family());
         // The gutter keeps its own, smaller font.
-        TSynEdit plain;
+        CodeEditor plain;
         QCOMPARE(c.edit.SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, static_cast<unsigned long>(Sci::STYLE_LINENUMBER)),
                  plain.SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, static_cast<unsigned long>(Sci::STYLE_LINENUMBER)));
     }
@@ -234,19 +234,19 @@ private Q_SLOTS:
         FrameFixture f;
         f.NewProject(QStringLiteral("/games/один"));
         f.NewProject(QStringLiteral("/games/два"));
-        const QList<QMdiSubWindow*> windows = f->MDIClient->subWindowList();
+        const QList<QMdiSubWindow*> windows = f->childArea->subWindowList();
         QCOMPARE(windows.size(), 2);
         for (QMdiSubWindow* window : windows) {
-            auto* editor = qobject_cast<TForm2*>(window);
-            QVERIFY(qobject_cast<Highlighter*>(editor->SynEdit1->lexer()));
-            editor->SynEdit1->SetLines({QStringLiteral("walk(1)")});
+            auto* editor = qobject_cast<EditorWindow*>(window);
+            QVERIFY(qobject_cast<Highlighter*>(editor->editor->lexer()));
+            editor->editor->SetLines({QStringLiteral("walk(1)")});
         }
         f->names().AddKeyword(QStringLiteral("walk"));
         for (QMdiSubWindow* window : windows) {
             f->ActivateChildWindow(window);
-            auto* editor = qobject_cast<TForm2*>(window);
-            QTRY_COMPARE(StyleOf(*editor->SynEdit1, 0, QStringLiteral("walk")), kKeyword);
-            QCOMPARE(StyleOf(*editor->SynEdit1, 0, QStringLiteral("1")), kNumber);
+            auto* editor = qobject_cast<EditorWindow*>(window);
+            QTRY_COMPARE(StyleOf(*editor->editor, 0, QStringLiteral("walk")), kKeyword);
+            QCOMPARE(StyleOf(*editor->editor, 0, QStringLiteral("1")), kNumber);
         }
     }
 };

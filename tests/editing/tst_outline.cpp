@@ -19,37 +19,37 @@ private Q_SLOTS:
     {
         OutlineFixture t;
         t.AddModule(u"дом.pua"_s, {u"function walk(to)"_s, u":hall"_s});
-        TForm2* main = t.Open(kNewMainFile);
+        EditorWindow* main = t.Open(kNewMainFile);
         QVERIFY(main);
-        main->SynEdit1->SetLines({u"function f(a)"_s, u":start"_s, u"function gone()"_s});
-        main->SynEdit1->setFocus();
-        main->SynEdit1->SetCaretY(3);
-        main->SynEdit1->SetCaretX(16);
-        QTest::keyClick(main->SynEdit1, Qt::Key_Return);
+        main->editor->SetLines({u"function f(a)"_s, u":start"_s, u"function gone()"_s});
+        main->editor->setFocus();
+        main->editor->SetCaretY(3);
+        main->editor->SetCaretX(16);
+        QTest::keyClick(main->editor, Qt::Key_Return);
 
         // The window's text went to the workspace; the lists are the design-time rows followed
         // by the main file's and the module's rows, in tree order.
-        QCOMPARE(t.ws().texts[0].lines.mid(0, 3), main->SynEdit1->GetLines().mid(0, 3));
+        QCOMPARE(t.ws().texts[0].lines.mid(0, 3), main->editor->GetLines().mid(0, 3));
         QCOMPARE(t.AddedItems(), (QStringList{u"f"_s, u"start"_s, u"gone"_s, u"walk"_s, u"hall"_s}));
         QCOMPARE(t.AddedDisplays(), (QStringList{u"f(a)"_s, LocationDisplayText(u"start"_s), u"gone()"_s,
                                                  u"walk(to)"_s, LocationDisplayText(u"hall"_s)}));
         QVERIFY(t.names().IsKeyword(u"gone"));
-        QCOMPARE(OutlineFixture::Captions(main->RzImageComboBox1),
+        QCOMPARE(OutlineFixture::Captions(main->functionList),
                  (QStringList{u"f(a)"_s, u"start"_s, u"gone()"_s}));
 
         // Select an entry, delete the function "gone" and release Enter again.
-        main->RzImageComboBox1->setCurrentIndex(1);
-        main->SynEdit1->SetLines({u"function f(a)"_s, u":start"_s, u""_s});
-        main->SynEdit1->SetCaretY(3);
-        QTest::keyClick(main->SynEdit1, Qt::Key_Return);
+        main->functionList->setCurrentIndex(1);
+        main->editor->SetLines({u"function f(a)"_s, u":start"_s, u""_s});
+        main->editor->SetCaretY(3);
+        QTest::keyClick(main->editor, Qt::Key_Return);
         QCOMPARE(t.AddedItems(), (QStringList{u"f"_s, u"start"_s, u"walk"_s, u"hall"_s}));
         QVERIFY(!t.names().IsKeyword(u"gone"));
-        QCOMPARE(OutlineFixture::Captions(main->RzImageComboBox1), (QStringList{u"f(a)"_s, u"start"_s}));
-        QCOMPARE(main->RzImageComboBox1->currentText(), u"start"_s);
+        QCOMPARE(OutlineFixture::Captions(main->functionList), (QStringList{u"f(a)"_s, u"start"_s}));
+        QCOMPARE(main->functionList->currentText(), u"start"_s);
 
         // Another key refreshes nothing.
         t.names().AddEntry(u"extra"_s, u"extra"_s);
-        QTest::keyClick(main->SynEdit1, Qt::Key_A);
+        QTest::keyClick(main->editor, Qt::Key_A);
         QCOMPARE(t.AddedItems().last(), u"extra"_s);
     }
 
@@ -57,14 +57,14 @@ private Q_SLOTS:
     {
         OutlineFixture t;
         t.NewProject(u"/games/лес"_s); // also a main file "новый.pua"; current now
-        TForm2* main = t.Open(kNewMainFile);
+        EditorWindow* main = t.Open(kNewMainFile);
         QCOMPARE(main->Tag, 2);
-        main->SynEdit1->SetLines({u"function here()"_s, u""_s});
-        main->SynEdit1->setFocus();
-        main->SynEdit1->SetCaretY(2);
-        QTest::keyClick(main->SynEdit1, Qt::Key_Return);
+        main->editor->SetLines({u"function here()"_s, u""_s});
+        main->editor->setFocus();
+        main->editor->SetCaretY(2);
+        QTest::keyClick(main->editor, Qt::Key_Return);
         QCOMPARE(t.AddedItems(), QStringList{u"here"_s});
-        QCOMPARE(OutlineFixture::Captions(main->RzImageComboBox1), QStringList{u"here()"_s});
+        QCOMPARE(OutlineFixture::Captions(main->functionList), QStringList{u"here()"_s});
     }
 
     void enterInAWindowOfAnotherProjectShowsItsOwnEntries()
@@ -72,14 +72,14 @@ private Q_SLOTS:
         OutlineFixture t;
         t.ws().texts[0].lines = {u"function first()"_s};
         t.NewProject(u"/games/лес"_s); // project 2 current, its main text empty
-        TForm2* other = FindEditor(*t.frame, kNewMainFile, 1, false);
+        EditorWindow* other = FindEditor(*t.frame, kNewMainFile, 1, false);
         QVERIFY(other);
-        other->SynEdit1->SetLines({u"function mine()"_s, u""_s});
+        other->editor->SetLines({u"function mine()"_s, u""_s});
         t.ws().SetCurrentProject(2);
-        other->SynEdit1->setFocus();
-        other->SynEdit1->SetCaretY(2);
-        QTest::keyClick(other->SynEdit1, Qt::Key_Return);
-        QCOMPARE(OutlineFixture::Captions(other->RzImageComboBox1), QStringList{u"mine()"_s});
+        other->editor->setFocus();
+        other->editor->SetCaretY(2);
+        QTest::keyClick(other->editor, Qt::Key_Return);
+        QCOMPARE(OutlineFixture::Captions(other->functionList), QStringList{u"mine()"_s});
         QVERIFY(t.AddedItems().isEmpty()); // project 2 declares nothing
         QCOMPARE(t.ws().texts[0].lines.first(), u"function mine()"_s);
     }
@@ -94,15 +94,15 @@ private Q_SLOTS:
         module[150] = u":погреб"_s;
         module[200] = u"function twice(a)"_s;
         t.AddModule(u"дом.pua"_s, module);
-        TForm2* window = t.Open(u"дом.pua"_s);
-        QComboBox* list = window->RzImageComboBox1;
+        EditorWindow* window = t.Open(u"дом.pua"_s);
+        QComboBox* list = window->functionList;
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"twice(a)"_s, u"погреб"_s, u"twice(a)"_s}));
         QCOMPARE(list->currentIndex(), -1); // filling selects nothing
 
         list->setFocus();
         list->setCurrentIndex(0);
         QTest::keyClick(list, Qt::Key_Down); // the user chooses the location
-        TSynEdit* edit = window->SynEdit1;
+        CodeEditor* edit = window->editor;
         QCOMPARE(edit->CaretY(), 151);
         QCOMPARE(int(edit->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE)), 150);
         QTRY_VERIFY(edit->hasFocus());
@@ -118,8 +118,8 @@ private Q_SLOTS:
     {
         OutlineFixture t;
         t.AddModule(u"дом.pua"_s, {u":кухня"_s, u"function eat(what)"_s});
-        TForm2* window = t.Open(u"дом.pua"_s);
-        QComboBox* list = window->RzImageComboBox1;
+        EditorWindow* window = t.Open(u"дом.pua"_s);
+        QComboBox* list = window->functionList;
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"кухня"_s, u"eat(what)"_s}));
         QCOMPARE(FunctionListPicture(*list, 0), 1);
         QCOMPARE(FunctionListPicture(*list, 1), 0);
@@ -127,10 +127,10 @@ private Q_SLOTS:
         QCOMPARE(list->iconSize(), QSize(16, 16)); // the pictures' own size
         list->setCurrentIndex(1);
 
-        window->SynEdit1->SetCaretY(1);
-        window->SynEdit1->SetSelText(u"function sleep()\r\n"_s);
+        window->editor->SetCaretY(1);
+        window->editor->SetSelText(u"function sleep()\r\n"_s);
         t.frame->ActivateChildWindow(FindEditor(*t.frame, kNewMainFile, -1, false));
-        TForm2* again = t.Open(u"дом.pua"_s);
+        EditorWindow* again = t.Open(u"дом.pua"_s);
         QCOMPARE(again, window);
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"sleep()"_s, u"кухня"_s, u"eat(what)"_s}));
         QCOMPARE(list->currentText(), u"eat(what)"_s);
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void structureBranchIsReplacedAndTheTreeSorted()
     {
         NameLists names;
-        TRzTreeView tree;
+        TreeView tree;
         QTreeWidgetItem* other = tree.AddNode(u"б.pua"_s, 3);
         tree.AddChildNode(other, u"z"_s, 0);
         tree.AddChildNode(other, u"a"_s, 0);
@@ -154,8 +154,8 @@ private Q_SLOTS:
             children << node->child(i)->text(0);
         // Locations after the last other line stay at the end in the order found.
         QCOMPARE(children, (QStringList{u"b()"_s, u"кухня"_s, u"чердак"_s, u"амбар"_s}));
-        QCOMPARE(TRzTreeView::NodePicture(node->child(0)), 0);
-        QCOMPARE(TRzTreeView::NodePicture(node->child(1)), 1);
+        QCOMPARE(TreeView::NodePicture(node->child(0)), 0);
+        QCOMPARE(TreeView::NodePicture(node->child(1)), 1);
         QCOMPARE(other->child(0)->text(0), u"a"_s); // the whole tree is sorted, every level
         QCOMPARE(tree.topLevelItem(0), node);
 

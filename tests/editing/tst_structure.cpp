@@ -1,11 +1,11 @@
 // The structure window: its tree of modules with their entries, the filter, "Обновить" and the
 // jump to an entry's line.
-#include "state/SessionSupport.h"
+#include "app/SessionSupport.h"
 
-#include "editing/EditorWindows.h"
-#include "editing/Unit2.h"
-#include "editing/Unit4.h"
-#include "platform/SynEdit.h"
+#include "editing/ModuleEditors.h"
+#include "editing/EditorWindow.h"
+#include "editing/StructureWindow.h"
+#include "platform/CodeEditor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,31 +27,31 @@ struct Cave : Session {
     {
         form->activateWindow();
         active = QTest::qWaitForWindowActive(form.get()); // shortcuts reach an active window only
-        form->FormActivate();
+        form->activated();
         number = AddProject(*form, QStringLiteral("Пещера"),
                             {{QStringLiteral("main.pua"), kMainLines},
                              {QStringLiteral("zz.pua"), {QStringLiteral("function z()")}},
                              {QStringLiteral("items.pua"), {QStringLiteral("x = 1")}}});
     }
-    QStringList TopLevel(TForm4* w) const
+    QStringList TopLevel(StructureWindow* w) const
     {
         QStringList out;
-        for (int i = 0; i < w->RzTreeView1->topLevelItemCount(); ++i)
-            out << w->RzTreeView1->topLevelItem(i)->text(0);
+        for (int i = 0; i < w->tree->topLevelItemCount(); ++i)
+            out << w->tree->topLevelItem(i)->text(0);
         return out;
     }
-    QTreeWidgetItem* Node(TForm4* w, const QString& text) const
+    QTreeWidgetItem* Node(StructureWindow* w, const QString& text) const
     {
-        for (int i = 0; i < w->RzTreeView1->NodeCount(); ++i)
-            if (w->RzTreeView1->NodeAt(i)->text(0) == text)
-                return w->RzTreeView1->NodeAt(i);
+        for (int i = 0; i < w->tree->NodeCount(); ++i)
+            if (w->tree->NodeAt(i)->text(0) == text)
+                return w->tree->NodeAt(i);
         return nullptr;
     }
-    QList<TForm4*> Windows() const
+    QList<StructureWindow*> Windows() const
     {
-        QList<TForm4*> out;
+        QList<StructureWindow*> out;
         for (QMdiSubWindow* w : form->ChildWindows())
-            if (auto* s = qobject_cast<TForm4*>(w))
+            if (auto* s = qobject_cast<StructureWindow*>(w))
                 out << s;
         return out;
     }
@@ -66,28 +66,28 @@ private Q_SLOTS:
     {
         Cave c;
         QVERIFY(c.active);
-        QVERIFY(c->N24->isEnabled());
+        QVERIFY(c->action(Command::ShowStructure)->isEnabled());
         QTest::keyClick(c.form.get(), Qt::Key_F2);
         QCOMPARE(c.Windows().size(), 1);
-        TForm4* w = c.Windows().front();
+        StructureWindow* w = c.Windows().front();
         QCOMPARE(w->Caption(), QStringLiteral("Структура проекта \"Пещера\""));
         QCOMPARE(w->Tag, c.number);
-        QCOMPARE(w->RzLabel1->text(), QStringLiteral("Поиск"));
+        QCOMPARE(w->searchLabel->text(), QStringLiteral("Поиск"));
         QCOMPARE(c.TopLevel(w), (QStringList{QStringLiteral("items.pua"), QStringLiteral("main.pua"),
                                              QStringLiteral("zz.pua")}));
         QCOMPARE(c->ActiveChildWindow(), w);
-        QVERIFY(c->N16->isEnabled()); // a structure window alone enables "Правка"
+        QVERIFY(c->menu(Menu::Edit)->isEnabled()); // a structure window alone enables "Правка"
 
         // A second project with the same title shares the window, rebuilt for it.
         const int other = AddProject(*c.form, QStringLiteral("Пещера"), {{QStringLiteral("один.pua"), {}}});
-        c->N24->trigger();
+        c->action(Command::ShowStructure)->trigger();
         QCOMPARE(c.Windows().size(), 1);
         QCOMPARE(w->Tag, other);
         QCOMPARE(c.TopLevel(w), QStringList{QStringLiteral("один.pua")});
 
         // A project whose title has changed gets a window of its own; the old one stays as it was.
         c.ws().Current()->title = QStringLiteral("Грот");
-        c->N24->trigger();
+        c->action(Command::ShowStructure)->trigger();
         QCOMPARE(c.Windows().size(), 2);
         QCOMPARE(w->Caption(), QStringLiteral("Структура проекта \"Пещера\""));
     }
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void entriesSortedUnderTheirModules()
     {
         Cave c;
-        TForm4* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form);
         QTreeWidgetItem* main = c.Node(w, QStringLiteral("main.pua"));
         QVERIFY(main);
         QStringList entries;
@@ -109,30 +109,30 @@ private Q_SLOTS:
     void rebuildingKeepsExpandedAndSelectedNodes()
     {
         Cave c;
-        TForm4* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form);
         c.Node(w, QStringLiteral("main.pua"))->setExpanded(true);
-        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("zeta(a,b)")));
+        w->tree->setCurrentItem(c.Node(w, QStringLiteral("zeta(a,b)")));
         c.ws().texts[c.ws().TextIndex(QStringLiteral("main.pua"), c.number)].lines << QStringLiteral("function beta()");
         QTest::keyClick(c.form.get(), Qt::Key_F2);
         QCOMPARE(c.Windows().size(), 1);
         QVERIFY(c.Node(w, QStringLiteral("beta()")));
         QVERIFY(c.Node(w, QStringLiteral("main.pua"))->isExpanded());
         QVERIFY(!c.Node(w, QStringLiteral("zz.pua"))->isExpanded());
-        QCOMPARE(w->RzTreeView1->selectedItems(), QList<QTreeWidgetItem*>{c.Node(w, QStringLiteral("zeta(a,b)"))});
+        QCOMPARE(w->tree->selectedItems(), QList<QTreeWidgetItem*>{c.Node(w, QStringLiteral("zeta(a,b)"))});
     }
 
     void theFilterFindsNodeAfterNodeAndStartsAgain()
     {
         Cave c;
-        TForm4* w = ShowStructure(*c.form);
-        w->RzEdit1->setFocus();
-        QTest::keyClicks(w->RzEdit1, QStringLiteral("u")); // "items.pua" holds it first
-        QCOMPARE(w->RzTreeView1->currentItem()->text(0), QStringLiteral("items.pua"));
-        const int count = w->RzTreeView1->NodeCount();
+        StructureWindow* w = ShowStructure(*c.form);
+        w->searchBar->setFocus();
+        QTest::keyClicks(w->searchBar, QStringLiteral("u")); // "items.pua" holds it first
+        QCOMPARE(w->tree->currentItem()->text(0), QStringLiteral("items.pua"));
+        const int count = w->tree->NodeCount();
         QStringList found;
         for (int i = 0; i < count + 1; ++i) {
-            QTest::keyClick(w->RzEdit1, Qt::Key_Return);
-            if (QTreeWidgetItem* node = w->RzTreeView1->currentItem(); node && node->isSelected())
+            QTest::keyClick(w->searchBar, Qt::Key_Return);
+            if (QTreeWidgetItem* node = w->tree->currentItem(); node && node->isSelected())
                 found << node->text(0);
         }
         // Enter goes on from the node found last and comes round to the top again, also when
@@ -143,26 +143,26 @@ private Q_SLOTS:
         QCOMPARE(found[2], QStringLiteral("items.pua"));
 
         // Typing searches from the top again.
-        QTest::keyClicks(w->RzEdit1, QStringLiteral("a"));
-        QCOMPARE(w->RzTreeView1->currentItem()->text(0), QStringLiteral("items.pua"));
+        QTest::keyClicks(w->searchBar, QStringLiteral("a"));
+        QCOMPARE(w->tree->currentItem()->text(0), QStringLiteral("items.pua"));
         // Text nothing holds: the selection goes.
-        QTest::keyClicks(w->RzEdit1, QStringLiteral("qqq"));
-        QVERIFY(w->RzTreeView1->selectedItems().isEmpty());
-        w->RzEdit1->clear();
-        QVERIFY(w->RzTreeView1->selectedItems().isEmpty());
+        QTest::keyClicks(w->searchBar, QStringLiteral("qqq"));
+        QVERIFY(w->tree->selectedItems().isEmpty());
+        w->searchBar->clear();
+        QVERIFY(w->tree->selectedItems().isEmpty());
     }
 
     void refreshRebuildsForItsOwnProjectOnly()
     {
         Cave c;
-        TForm4* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         QCOMPARE(c.ws().currentProject, other);
-        AddFileNode(*c->RzTreeView1, c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
-        QCOMPARE(w->N1->text(), QStringLiteral("Обновить"));
-        QCOMPARE(w->N1->shortcut(), QKeySequence(Qt::Key_F5));
-        w->RzTreeView1->setFocus();
-        QTest::keyClick(w->RzTreeView1, Qt::Key_F5);
+        AddFileNode(c->projectTree(), c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
+        QCOMPARE(w->refreshAction->text(), QStringLiteral("Обновить"));
+        QCOMPARE(w->refreshAction->shortcut(), QKeySequence(Qt::Key_F5));
+        w->tree->setFocus();
+        QTest::keyClick(w->tree, Qt::Key_F5);
         QCOMPARE(c.TopLevel(w).size(), 4);
         QVERIFY(c.TopLevel(w).contains(QStringLiteral("new.pua")));
         QCOMPARE(c.ws().currentProject, other);
@@ -172,30 +172,30 @@ private Q_SLOTS:
     void doubleClickOpensTheModuleAtTheEntrysLine()
     {
         Cave c;
-        TForm4* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         // A module node opens nothing.
-        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("main.pua")));
-        w->RzTreeView1DblClick();
+        w->tree->setCurrentItem(c.Node(w, QStringLiteral("main.pua")));
+        w->treeDoubleClicked();
         QCOMPARE(c->ChildWindows().size(), 1);
         QCOMPARE(c.ws().currentProject, other);
 
         QTreeWidgetItem* entry = c.Node(w, QStringLiteral("alpha()"));
         QVERIFY(entry);
         entry->parent()->setExpanded(true);
-        w->RzTreeView1->setCurrentItem(entry);
-        const QRect rect = w->RzTreeView1->visualItemRect(entry);
+        w->tree->setCurrentItem(entry);
+        const QRect rect = w->tree->visualItemRect(entry);
         // The view takes a double click on the item it was pressed on.
-        QTest::mousePress(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(w->RzTreeView1->viewport(), Qt::LeftButton, {}, rect.center());
-        TForm2* editor = FindEditor(*c.form, QStringLiteral("main.pua"), c.number, false);
+        QTest::mousePress(w->tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w->tree->viewport(), Qt::LeftButton, {}, rect.center());
+        EditorWindow* editor = FindEditor(*c.form, QStringLiteral("main.pua"), c.number, false);
         QVERIFY(editor);
-        QCOMPARE(editor->SynEdit1->CaretY(), 6);
+        QCOMPARE(editor->editor->CaretY(), 6);
         QCOMPARE(c.ws().currentProject, c.number); // the window's project has become current
 
-        w->RzTreeView1->setCurrentItem(c.Node(w, QStringLiteral("выход")));
-        w->RzTreeView1DblClick();
-        QCOMPARE(editor->SynEdit1->CaretY(), 8);
+        w->tree->setCurrentItem(c.Node(w, QStringLiteral("выход")));
+        w->treeDoubleClicked();
+        QCOMPARE(editor->editor->CaretY(), 8);
     }
 };
 

@@ -2,12 +2,12 @@
 #include "support/FrameFixture.h"
 #include "support/ProjectDisk.h"
 #include "support/Typing.h"
-#include "editing/Unit2.h"
+#include "editing/EditorWindow.h"
 #include "platform/ProgramStarter.h"
-#include "platform/RzTreeView.h"
-#include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
-#include "workspace/Unit3.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "app/MainFrame.h"
+#include "workspace/PropertiesDialog.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,29 +23,29 @@ private Q_SLOTS:
     {
         FrameFixture fixture;
         ScriptedPrompter& prompter = *fixture.prompter;
-        TForm1& frame = *fixture.form;
+        MainFrame& frame = *fixture.form;
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
         prompter.folders.push_back(QStringLiteral("/games/Пещера"));
         QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
-        auto* editor = qobject_cast<TForm2*>(frame.MDIClient->activeSubWindow());
+        auto* editor = qobject_cast<EditorWindow*>(frame.childArea->activeSubWindow());
         QVERIFY(editor);
-        QVERIFY(frame.RzToolButton8->isEnabled());
+        QVERIFY(frame.toolButton(Command::Find)->isEnabled());
 
-        editor->SynEdit1->setFocus();
-        TypeText(editor->SynEdit1, QStringLiteral(":пещера"));
-        QTest::keyClick(editor->SynEdit1, Qt::Key_Return);
-        TypeText(editor->SynEdit1, QStringLiteral("p 'Темно.'"));
+        editor->editor->setFocus();
+        TypeText(editor->editor, QStringLiteral(":пещера"));
+        QTest::keyClick(editor->editor, Qt::Key_Return);
+        TypeText(editor->editor, QStringLiteral("p 'Темно.'"));
         QVERIFY(editor->modified);
-        QCOMPARE(editor->SynEdit1->GetLines(),
+        QCOMPARE(editor->editor->GetLines(),
                  (QStringList{QStringLiteral(":пещера"), QStringLiteral("p 'Темно.'")}));
 
         QTest::keyClick(&frame, Qt::Key_F4);
-        TForm3* properties = frame.Form3;
+        PropertiesDialog* properties = frame.propertiesDialog;
         QVERIFY(properties->isVisible());
-        properties->Edit1->selectAll();
-        TypeText(properties->Edit1, QStringLiteral("Пещера"));
-        QTest::mouseClick(properties->Button1, Qt::LeftButton);
+        properties->titleEdit->selectAll();
+        TypeText(properties->titleEdit, QStringLiteral("Пещера"));
+        QTest::mouseClick(properties->okButton, Qt::LeftButton);
         QCOMPARE(frame.workspace().projects[0].title, QStringLiteral("Пещера"));
         QCOMPARE(frame.workspace().projects[0].rootNode->text(0), QStringLiteral("Пещера"));
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(editor->close());
         QCOMPARE(frame.workspace().texts[0].lines,
                  (QStringList{QStringLiteral(":пещера"), QStringLiteral("p 'Темно.'")}));
-        QTRY_VERIFY(!frame.RzToolButton8->isEnabled());
+        QTRY_VERIFY(!frame.toolButton(Command::Find)->isEnabled());
     }
 
     void openTheExampleEditSaveRunAndClose()
@@ -70,7 +70,7 @@ private Q_SLOTS:
         auto starterOwned = std::make_unique<Starter>();
         ScriptedPrompter& prompter = *owned;
         Starter& starter = *starterOwned;
-        TForm1 frame(std::move(owned), QString(), std::move(starterOwned));
+        MainFrame frame(std::move(owned), QString(), std::move(starterOwned));
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTemporaryDir tmp;
@@ -80,25 +80,25 @@ private Q_SLOTS:
         prompter.files.push_back(tmp.filePath(QStringLiteral("cave.xml")));
         QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(frame.StatusText(), QStringLiteral("Проект [cave.xml] открыт"));
-        auto* editor = qobject_cast<TForm2*>(frame.MDIClient->activeSubWindow());
+        auto* editor = qobject_cast<EditorWindow*>(frame.childArea->activeSubWindow());
         QVERIFY(editor && editor->isMaximized());
         QCOMPARE(editor->Caption(), QStringLiteral("main.pua"));
 
-        editor->SynEdit1->setFocus();
-        TypeText(editor->SynEdit1, QStringLiteral("-- правка"));
-        QTest::keyClick(editor->SynEdit1, Qt::Key_Return);
-        QTest::keyClick(editor->SynEdit1, Qt::Key_S, Qt::ControlModifier);
+        editor->editor->setFocus();
+        TypeText(editor->editor, QStringLiteral("-- правка"));
+        QTest::keyClick(editor->editor, Qt::Key_Return);
+        QTest::keyClick(editor->editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(frame.StatusText(), QStringLiteral("Сохранено"));
         QVERIFY(ReadBytes(tmp.filePath(QStringLiteral("main.pua"))).startsWith("-- \xEF\xF0\xE0\xE2\xEA\xE0\r\n"));
         QVERIFY(!editor->modified);
 
         const project& cave = frame.workspace().projects[0];
         QTreeWidgetItem* items = cave.modulesNode->child(0);
-        frame.RzTreeView1->scrollToItem(items);
-        const QPoint at = frame.RzTreeView1->visualItemRect(items).center();
-        QTest::mouseClick(frame.RzTreeView1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(frame.RzTreeView1->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(qobject_cast<TForm2*>(frame.MDIClient->activeSubWindow())->Caption(), QStringLiteral("items.pua"));
+        frame.projectTree().scrollToItem(items);
+        const QPoint at = frame.projectTree().visualItemRect(items).center();
+        QTest::mouseClick(frame.projectTree().viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(frame.projectTree().viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(qobject_cast<EditorWindow*>(frame.childArea->activeSubWindow())->Caption(), QStringLiteral("items.pua"));
 
         frame.workspace().interpreter = QStringLiteral("/opt/ksalta \"%s\"");
         QTest::keyClick(&frame, Qt::Key_F9);
@@ -107,21 +107,21 @@ private Q_SLOTS:
         QCOMPARE(frame.StatusText(), QStringLiteral("Главный файл [") + main
                                          + QStringLiteral("] проекта [Пещера] был запушен в интерпретаторе"));
 
-        frame.RzTreeView1->setCurrentItem(cave.rootNode);
-        QTest::keyClick(frame.RzTreeView1, Qt::Key_Delete); // a root is not removed
-        QCOMPARE(frame.RzTreeView1->topLevelItemCount(), 1);
+        frame.projectTree().setCurrentItem(cave.rootNode);
+        QTest::keyClick(&frame.projectTree(), Qt::Key_Delete); // a root is not removed
+        QCOMPARE(frame.projectTree().topLevelItemCount(), 1);
         // "Закрыть" from the root's popup; the project was saved, so only the notice comes.
-        const QPoint onRoot = frame.RzTreeView1->visualItemRect(cave.rootNode).center();
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onRoot, frame.RzTreeView1->viewport()->mapToGlobal(onRoot));
-        QApplication::sendEvent(frame.RzTreeView1->viewport(), &rightClick);
-        QTRY_VERIFY(frame.PopupMenu1->isVisible());
-        QVERIFY(frame.N15->isVisible() && !frame.N17->isVisible());
+        const QPoint onRoot = frame.projectTree().visualItemRect(cave.rootNode).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onRoot, frame.projectTree().viewport()->mapToGlobal(onRoot));
+        QApplication::sendEvent(frame.projectTree().viewport(), &rightClick);
+        QTRY_VERIFY(frame.menu(Menu::TreePopup)->isVisible());
+        QVERIFY(frame.action(Command::TreeCloseProject)->isVisible() && !frame.action(Command::TreeRemoveItem)->isVisible());
         prompter.asked.clear();
-        frame.PopupMenu1->hide();
-        frame.N15->trigger();
+        frame.menu(Menu::TreePopup)->hide();
+        frame.action(Command::TreeCloseProject)->trigger();
         QCOMPARE(prompter.asked, QStringList{QStringLiteral("Проект \"Пещера\" был закрыт.")});
-        QCOMPARE(frame.RzTreeView1->topLevelItemCount(), 0);
-        QVERIFY(!frame.N3->isEnabled());
+        QCOMPARE(frame.projectTree().topLevelItemCount(), 0);
+        QVERIFY(!frame.action(Command::SaveProject)->isEnabled());
     }
 };
 

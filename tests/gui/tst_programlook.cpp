@@ -1,13 +1,13 @@
 // The program as a user first meets it: started as the main routine starts it, with Qt's own
 // texts in Russian, one window title, the focus after a close and the window list's entries.
 #include "support/FrameFixture.h"
-#include "editing/EditorWindows.h"
-#include "editing/Unit2.h"
+#include "editing/ModuleEditors.h"
+#include "editing/EditorWindow.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QtTranslations.h"
-#include "platform/RzTreeView.h"
-#include "platform/SynEdit.h"
-#include "workspace/Unit1.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "app/MainFrame.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -27,13 +27,13 @@ class TstProgramLook : public QObject {
     Q_OBJECT
 
     // The entries of "Окна" after the command list, as the menu shows them when opened.
-    static QStringList WindowEntries(TForm1& frame)
+    static QStringList WindowEntries(MainFrame& frame)
     {
-        Q_EMIT frame.N25->aboutToShow();
+        Q_EMIT frame.menu(Menu::Windows)->aboutToShow();
         QStringList entries;
         bool afterSeparator = false;
-        const QList<QAction*> actions = frame.N25->actions();
-        for (qsizetype i = actions.indexOf(frame.N210) + 1; i < actions.size(); ++i) {
+        const QList<QAction*> actions = frame.menu(Menu::Windows)->actions();
+        for (qsizetype i = actions.indexOf(frame.action(Command::WorkingLayout2)) + 1; i < actions.size(); ++i) {
             if (actions[i]->isSeparator())
                 afterSeparator = true;
             else if (afterSeparator)
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void theEditorsMenuSpeaksRussian()
     {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.SetLines({QStringLiteral("слово")});
         edit.resize(300, 200);
         edit.show();
@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         FrameFixture f;
         f.NewProject(QStringLiteral("/games/a"));
-        auto* editor = qobject_cast<TForm2*>(f->ActiveChildWindow());
+        auto* editor = qobject_cast<EditorWindow*>(f->ActiveChildWindow());
         QVERIFY(editor);
         editor->showMaximized();
         QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE - [новый.pua]"));
@@ -131,15 +131,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f->activateWindow();
         f.NewProject(QStringLiteral("/games/a"));
-        auto* first = qobject_cast<TForm2*>(f->ActiveChildWindow());
+        auto* first = qobject_cast<EditorWindow*>(f->ActiveChildWindow());
         f.NewProject(QStringLiteral("/games/b"));
-        auto* second = qobject_cast<TForm2*>(f->ActiveChildWindow());
+        auto* second = qobject_cast<EditorWindow*>(f->ActiveChildWindow());
         QVERIFY(first && second && first != second);
-        second->SynEdit1->setFocus();
-        QTRY_VERIFY(second->SynEdit1->hasFocus());
+        second->editor->setFocus();
+        QTRY_VERIFY(second->editor->hasFocus());
         QVERIFY(second->close());
         QTRY_COMPARE(f->ActiveChildWindow(), first);
-        QTRY_COMPARE(QApplication::focusWidget(), first->SynEdit1);
+        QTRY_COMPARE(QApplication::focusWidget(), first->editor);
     }
 
     void theTreeNarrowsByTheSplitterAndKeepsItsWidth()
@@ -147,17 +147,17 @@ private Q_SLOTS:
         FrameFixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         f.NewProject(QStringLiteral("/games/a"));
-        const int before = f->RzTreeView1->width();
-        QSplitterHandle* handle = f->Splitter1->handle(1);
+        const int before = f->projectTree().width();
+        QSplitterHandle* handle = f->splitter->handle(1);
         const QPoint grip = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
         QTest::mouseMove(handle, grip - QPoint(80, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(80, 0));
-        QCOMPARE(f->RzTreeView1->width(), before - 80);
+        QCOMPARE(f->projectTree().width(), before - 80);
         for (const QSize size : {QSize(1300, 800), QSize(600, 500), QSize(1000, 700)}) {
             f->resize(size);
             QCoreApplication::processEvents();
-            QCOMPARE(f->RzTreeView1->width(), before - 80);
+            QCOMPARE(f->projectTree().width(), before - 80);
         }
     }
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
         f.NewProject(QStringLiteral("/games/a"));
         f.NewProject(QStringLiteral("/games/b"));
         Workspace& ws = f->workspace();
-        const QList<QMdiSubWindow*> windows = f->MDIClient->subWindowList();
+        const QList<QMdiSubWindow*> windows = f->childArea->subWindowList();
         QCOMPARE(windows.size(), 2);
         for (int i = 0; i < 2; ++i) {
             ws.projects[i].title = titles[i];

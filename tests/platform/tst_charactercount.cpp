@@ -1,7 +1,7 @@
 // The editor's character counts from the text's start, answered from the line index: the same
 // numbers as the component's own, and every change signal still raised.
 #include "platform/CharacterCount.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include "support/Typing.h"
 
@@ -14,14 +14,14 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-long Count(const TSynEdit& edit, long position)
+long Count(const CodeEditor& edit, long position)
 {
     return edit.SendScintilla(Sci::SCI_COUNTCHARACTERS, 0UL, position);
 }
 
 // The component's own count: from position 1 on the answer is not taken over, and the texts
 // here start with one ASCII letter.
-long LibraryCount(const TSynEdit& edit, long position)
+long LibraryCount(const CodeEditor& edit, long position)
 {
     return position == 0 ? 0 : edit.SendScintilla(Sci::SCI_COUNTCHARACTERS, 1UL, position) + 1;
 }
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
     void countsEqualTheComponentsOwnAtEveryPosition()
     {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.SetLines({QStringLiteral("a Привет, мир"), QStringLiteral("смайл \U0001F600 и ещё \U0001F47B!"),
                        QString(), QStringLiteral("\tконец"), QStringLiteral("x")});
         QVERIFY(edit.SendScintilla(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF32);
@@ -63,7 +63,7 @@ private Q_SLOTS:
 
     void changeSignalsStillFire()
     {
-        TSynEdit edit;
+        CodeEditor edit;
         edit.resize(400, 200);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QSignalSpy modification(&edit, &QsciScintilla::modificationChanged);
         QSignalSpy lines(&edit, &QsciScintilla::linesChanged);
         QSignalSpy caret(&edit, &QsciScintilla::cursorPositionChanged);
-        QSignalSpy change(&edit, &TSynEdit::Change);
+        QSignalSpy change(&edit, &CodeEditor::Change);
         QSignalSpy modified(&edit, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
                                        &QsciScintillaBase::SCN_MODIFIED));
 

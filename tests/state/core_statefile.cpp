@@ -237,7 +237,7 @@ TEST(ReadState, BrokenFilesRaiseTheReadersMessage)
     EXPECT_THROW(Read({}), Exception);
     EXPECT_THROW(Read({QStringLiteral("<!-- nothing -->")}), Exception);
     try {
-        Read({QStringLiteral("<state>"), QStringLiteral("<window class=\"TForm2></state>")});
+        Read({QStringLiteral("<state>"), QStringLiteral("<window class=\"EditorWindow></state>")});
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Ошибка в XML-документе: ") ||

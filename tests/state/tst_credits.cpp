@@ -1,6 +1,6 @@
 // The credits window as the splash and as the about box, and the help command.
 #include "support/FrameFixture.h"
-#include "state/Unit5.h"
+#include "state/CreditsWindow.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -11,40 +11,40 @@ class TstCredits : public QObject {
 private Q_SLOTS:
     void theSplashStandsStillUntilTheStateIsBack()
     {
-        TForm5* splash = ShowSplash();
-        QCOMPARE(Form5(), splash);
+        CreditsWindow* splash = ShowSplash();
+        QCOMPARE(ShownCreditsWindow(), splash);
         QVERIFY(splash->isVisible());
         QCOMPARE(splash->size(), QSize(256, 128));
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(splash->frameGeometry().center(), QApplication::primaryScreen()->geometry().center());
-        QCOMPARE(splash->Image1->pixmap().size(), QSize(256, 128));
-        QVERIFY(!splash->LMDScrollText1->Scrolling());
-        QCOMPARE(splash->LMDScrollText1->Offset(), 0);
+        QCOMPARE(splash->picture->pixmap().size(), QSize(256, 128));
+        QVERIFY(!splash->scrollingText->Scrolling());
+        QCOMPARE(splash->scrollingText->Offset(), 0);
 
         FrameFixture f; // its first activation destroys the splash
-        f->FormActivate();
-        QVERIFY(!Form5());
+        f->activated();
+        QVERIFY(!ShownCreditsWindow());
     }
 
     void aClickBeforeTheRestoreHidesTheSplash()
     {
-        TForm5* splash = ShowSplash();
-        QTest::mouseClick(splash->LMDScrollText1, Qt::LeftButton);
-        QTRY_VERIFY(!Form5());
+        CreditsWindow* splash = ShowSplash();
+        QTest::mouseClick(splash->scrollingText, Qt::LeftButton);
+        QTRY_VERIFY(!ShownCreditsWindow());
         FrameFixture f;
-        f->FormActivate(); // the restore ends normally all the same
+        f->activated(); // the restore ends normally all the same
         QVERIFY(!f->firstActivate);
     }
 
     void theAboutBoxScrollsUpwardsInALoop()
     {
         FrameFixture f;
-        f->FormActivate();
-        f->N39->trigger();
-        TForm5* about = Form5();
+        f->activated();
+        f->action(Command::About)->trigger();
+        CreditsWindow* about = ShownCreditsWindow();
         QVERIFY(about && about->isVisible());
-        TScrollText* text = about->LMDScrollText1;
+        ScrollingText* text = about->scrollingText;
         QVERIFY(text->Scrolling());
         QCOMPARE(text->Offset(), text->height()); // it enters at the bottom
         QTRY_VERIFY(text->Offset() < text->height());
@@ -58,18 +58,18 @@ private Q_SLOTS:
         }
         QVERIFY(cameBack);
         QCOMPARE(text->Offset(), text->height()); // and starts again from the bottom
-        f->FormActivate(); // later activations leave an about box alone
-        QCOMPARE(Form5(), about);
+        f->activated(); // later activations leave an about box alone
+        QCOMPARE(ShownCreditsWindow(), about);
 
         // A second about box stands at the same place; each closes by its own click.
-        f->N39->trigger();
-        TForm5* second = Form5();
+        f->action(Command::About)->trigger();
+        CreditsWindow* second = ShownCreditsWindow();
         QVERIFY(second != about);
         QCOMPARE(second->pos(), about->pos());
         QTest::mouseClick(second, Qt::LeftButton);
-        QTRY_VERIFY(!Form5());
+        QTRY_VERIFY(!ShownCreditsWindow());
         QVERIFY(about->isVisible());
-        QPointer<TForm5> first = about;
+        QPointer<CreditsWindow> first = about;
         QTest::mouseClick(about, Qt::LeftButton);
         QTRY_VERIFY(!first);
     }
@@ -90,8 +90,8 @@ private Q_SLOTS:
     void helpSaysItIsNotThere()
     {
         FrameFixture f;
-        f->N40->trigger();
-        f->N40->trigger();
+        f->action(Command::Help)->trigger();
+        f->action(Command::Help)->trigger();
         QCOMPARE(f.prompter->asked, (QStringList{QStringLiteral("Справка временно недоступна."),
                                                  QStringLiteral("Справка временно недоступна.")}));
         QVERIFY(f->workspace().projects.empty());

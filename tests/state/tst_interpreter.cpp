@@ -1,7 +1,7 @@
 // Running the project: the save, the interpreter started from its pattern, and the setting.
 #include "support/ProjectDisk.h"
 #include "platform/ProgramStarter.h"
-#include "platform/SynEdit.h"
+#include "platform/CodeEditor.h"
 
 #include <QtTest>
 
@@ -34,7 +34,7 @@ struct RunFrame {
     QTemporaryDir tmp;
     ScriptedPrompter* prompter = nullptr;
     RecordingStarter* starter = nullptr;
-    std::unique_ptr<TForm1> frame;
+    std::unique_ptr<MainFrame> frame;
 
     RunFrame()
     {
@@ -42,7 +42,7 @@ struct RunFrame {
         auto s = std::make_unique<RecordingStarter>();
         prompter = p.get();
         starter = s.get();
-        frame = std::make_unique<TForm1>(std::move(p), QString(), std::move(s));
+        frame = std::make_unique<MainFrame>(std::move(p), QString(), std::move(s));
         frame->show();
     }
     QString Path(const QString& name) const { return QDir::toNativeSeparators(tmp.filePath(name)); }
@@ -50,9 +50,9 @@ struct RunFrame {
     void SavedProject(const QString& folder)
     {
         prompter->folders.push_back(folder);
-        frame->N10Click();
+        frame->newProject();
         prompter->files.push_back(folder + QStringLiteral("/game.xml"));
-        frame->N3Click();
+        frame->saveProject();
         prompter->asked.clear();
     }
 };
@@ -67,11 +67,11 @@ private Q_SLOTS:
         RunFrame r;
         r.SavedProject(r.Path(QStringLiteral("my game")));
         r.frame->workspace().interpreter = QStringLiteral("/opt/ksalta/ksalta \"%s\" --window");
-        auto* editor = qobject_cast<TForm2*>(r.frame->MDIClient->subWindowList().value(0));
-        editor->SynEdit1->SetLines({QStringLiteral(":начало")});
+        auto* editor = qobject_cast<EditorWindow*>(r.frame->childArea->subWindowList().value(0));
+        editor->editor->SetLines({QStringLiteral(":начало")});
         editor->modified = true;
 
-        r.frame->N22Click();
+        r.frame->runProject();
         const QString main = r.Path(QStringLiteral("my game/новый.pua"));
         QCOMPARE(ReadBytes(main), QByteArray(":\xED\xE0\xF7\xE0\xEB\xEE\r\n")); // saved first
         QCOMPARE(r.starter->starts, 1);
@@ -80,7 +80,7 @@ private Q_SLOTS:
         const project& p = r.frame->workspace().projects[0];
         QCOMPARE(r.frame->StatusText(), QStringLiteral("Главный файл [") + main + QStringLiteral("] проекта [") + p.title
                                             + QStringLiteral("] был запушен в интерпретаторе"));
-        QVERIFY(r.frame->Timer1->remainingTime() > 4000);
+        QVERIFY(r.frame->statusTimer->remainingTime() > 4000);
         QVERIFY(r.prompter->asked.isEmpty());
     }
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         r.SavedProject(r.Path(QStringLiteral("p")));
         r.frame->workspace().interpreter = pattern;
         r.starter->failure = failure;
-        r.frame->N22Click();
+        r.frame->runProject();
         QCOMPARE(r.starter->starts, started ? 1 : 0);
         QVERIFY2(r.frame->StatusText().contains(status), qPrintable(r.frame->StatusText()));
         QVERIFY(!r.frame->StatusText().contains(QStringLiteral("запушен")));
@@ -116,10 +116,10 @@ private Q_SLOTS:
     {
         RunFrame r;
         r.prompter->folders.push_back(r.Path(QStringLiteral("p")));
-        r.frame->N10Click();
+        r.frame->newProject();
         r.frame->workspace().interpreter = QStringLiteral("ksalta %s");
         r.prompter->files.push_back(QString()); // the save dialog is cancelled
-        r.frame->N22Click();
+        r.frame->runProject();
         QCOMPARE(r.starter->starts, 0);
         QVERIFY2(r.frame->StatusText().contains(QStringLiteral("не сохранён")), qPrintable(r.frame->StatusText()));
     }
@@ -128,12 +128,12 @@ private Q_SLOTS:
     {
         RunFrame r;
         r.prompter->texts = {QStringLiteral("\"/opt/k s/ksalta\" \"%s\""), QString(), QStringLiteral("")};
-        r.frame->N19Click();
+        r.frame->askInterpreter();
         QCOMPARE(r.prompter->asked, QStringList{QStringLiteral("Введите путь к интерпретатору \"Ксалта\"")});
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
-        r.frame->N19Click(); // Cancel
+        r.frame->askInterpreter(); // Cancel
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
-        r.frame->N19Click(); // an empty text is taken as it is
+        r.frame->askInterpreter(); // an empty text is taken as it is
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral(""));
     }
 
@@ -166,10 +166,10 @@ private Q_SLOTS:
         // Blanks, quotes and ";" in the folder's name.
         const QString folder = tmp.filePath(QStringLiteral("my \"best\" game; rm -rf x"));
         f.prompter->folders.push_back(folder);
-        f->N10Click();
+        f->newProject();
         f.prompter->files.push_back(folder + QStringLiteral("/game.xml"));
         f->workspace().interpreter = QString(pattern).replace(QStringLiteral("SCRIPT"), script);
-        f->N22Click();
+        f->runProject();
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
         const QString main = QDir::toNativeSeparators(folder + QStringLiteral("/новый.pua"));

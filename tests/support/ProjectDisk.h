@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editing/Unit2.h"
+#include "editing/EditorWindow.h"
 #include "support/FrameFixture.h"
-#include "workspace/Unit1.h"
+#include "app/MainFrame.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,16 +44,16 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder)
 // A frame with a temporary folder for its projects.
 struct DiskFrame : FrameFixture {
     QTemporaryDir tmp;
-    TForm1* frame = form.get();
+    MainFrame* frame = form.get();
 
     QString Path(const QString& name) const { return QDir::toNativeSeparators(tmp.filePath(name)); }
     Workspace& ws() { return frame->workspace(); }
     project& P(int index = 0) { return ws().projects[std::size_t(index)]; }
     QStringList& Text(const QString& name, int number) { return ws().texts[std::size_t(ws().TextIndex(name, number))].lines; }
-    TForm2* Editor(const QString& name, int number)
+    EditorWindow* Editor(const QString& name, int number)
     {
-        for (QMdiSubWindow* w : frame->MDIClient->subWindowList())
-            if (auto* e = qobject_cast<TForm2*>(w); e && e->Caption() == name && e->Tag == number)
+        for (QMdiSubWindow* w : frame->childArea->subWindowList())
+            if (auto* e = qobject_cast<EditorWindow*>(w); e && e->Caption() == name && e->Tag == number)
                 return e;
         return nullptr;
     }
@@ -62,13 +62,13 @@ struct DiskFrame : FrameFixture {
     {
         if (!file.isNull())
             prompter->files.push_back(file);
-        frame->N3Click();
+        frame->saveProject();
     }
     // "Открыть" answering the open dialog with `file`.
     void Open(const QString& file)
     {
         prompter->files.push_back(file);
-        frame->N2Click();
+        frame->openProject();
     }
     QStringList Children(QTreeWidgetItem* node) const
     {

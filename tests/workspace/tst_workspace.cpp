@@ -1,5 +1,5 @@
 // The workspace's lookups and bookkeeping over a real project tree.
-#include "platform/RzTreeView.h"
+#include "platform/TreeView.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
 
@@ -8,7 +8,7 @@
 class TstWorkspace : public QObject {
     Q_OBJECT
 
-    TRzTreeView* tree = nullptr;
+    TreeView* tree = nullptr;
 
     // Brings a project into the workspace as every command does, then gives it the number a
     // case needs (as the state restore may).
@@ -23,7 +23,7 @@ class TstWorkspace : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { tree = new TRzTreeView; }
+    void init() { tree = new TreeView; }
     void cleanup() { delete tree; }
 
     void nextProjectNumber_data()
@@ -64,21 +64,21 @@ private Q_SLOTS:
         // Added last, never sorted: the tree sorts only when a text is written.
         QCOMPARE(tree->topLevelItem(0), p.rootNode);
         QCOMPARE(p.rootNode->text(0), QStringLiteral("Пещера"));
-        QCOMPARE(TRzTreeView::NodePicture(p.rootNode), int(picProject));
+        QCOMPARE(TreeView::NodePicture(p.rootNode), int(picProject));
         const QList<QTreeWidgetItem*> sections = {p.mainNode, p.modulesNode, p.contentNode};
         const QStringList captions = {kMainSection, kModulesSection, kContentSection};
         QCOMPARE(p.rootNode->childCount(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(p.rootNode->child(i), sections[i]);
             QCOMPARE(sections[i]->text(0), captions[i]);
-            QCOMPARE(TRzTreeView::NodePicture(sections[i]), int(picSection));
+            QCOMPARE(TreeView::NodePicture(sections[i]), int(picSection));
         }
-        QVERIFY(!TRzTreeView::NodeBold(p.rootNode));
-        QVERIFY(TRzTreeView::NodeBold(ws.projects[1].rootNode));
+        QVERIFY(!TreeView::NodeBold(p.rootNode));
+        QVERIFY(TreeView::NodeBold(ws.projects[1].rootNode));
 
         QTreeWidgetItem* module = AddFileNode(*tree, p.modulesNode, QStringLiteral("lib\\util.pua"));
         QCOMPARE(module->parent(), p.modulesNode);
-        QCOMPARE(TRzTreeView::NodePicture(module), int(picFile));
+        QCOMPARE(TreeView::NodePicture(module), int(picFile));
     }
 
     void numberFreedByClosingIsGivenAgain()
@@ -150,15 +150,15 @@ private Q_SLOTS:
         Add(ws, 2, QStringLiteral("b"));
         ws.SetCurrentProject(2);
         QCOMPARE(ws.currentProject, 2);
-        QVERIFY(!TRzTreeView::NodeBold(ws.projects[0].rootNode));
-        QVERIFY(TRzTreeView::NodeBold(ws.projects[1].rootNode));
+        QVERIFY(!TreeView::NodeBold(ws.projects[0].rootNode));
+        QVERIFY(TreeView::NodeBold(ws.projects[1].rootNode));
 
         ws.SetCurrentProject(9); // no such project: the first one becomes current
         QCOMPARE(ws.currentProject, 1);
-        QVERIFY(TRzTreeView::NodeBold(ws.projects[0].rootNode));
-        QVERIFY(!TRzTreeView::NodeBold(ws.projects[1].rootNode));
+        QVERIFY(TreeView::NodeBold(ws.projects[0].rootNode));
+        QVERIFY(!TreeView::NodeBold(ws.projects[1].rootNode));
         for (int i = 0; i < tree->NodeCount(); ++i)
-            QCOMPARE(TRzTreeView::NodeBold(tree->NodeAt(i)), tree->NodeAt(i) == ws.projects[0].rootNode);
+            QCOMPARE(TreeView::NodeBold(tree->NodeAt(i)), tree->NodeAt(i) == ws.projects[0].rootNode);
     }
 
     void currentProjectWithNoneOpenKeepsTheNumber()

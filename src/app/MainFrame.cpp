@@ -1,0 +1,281 @@
+#include "app/MainFrame.h"
+
+#include "editing/FindReplaceCommands.h"
+#include "platform/Guard.h"
+#include "platform/Pictures.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Prompter.h"
+#include "platform/TreeView.h"
+#include "workspace/PropertiesDialog.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <vector>
+#include <utility>
+
+namespace {
+
+constexpr int kStatusInterval = 5000;
+
+} // namespace
+
+QString MainFrame::BrowseTitle()
+{
+    return QStringLiteral("Выберите папку проекта (в нее копируется весь контент)");
+}
+
+MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, QString statePath, std::unique_ptr<ProgramStarter> starter,
+               QWidget* parent)
+    : QMainWindow(parent), prompter_(std::move(prompter)),
+      starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(statePath))
+{
+    setWindowTitle(QStringLiteral("Ксалта IDE"));
+    setWindowIcon(ProgramIcon());
+    QFont frameFont = QApplication::font();
+    frameFont.setPixelSize(11);
+    // The program's font: top-level windows (dialogs, menus' popups) take it too, not only
+    // the frame's own controls.
+    QApplication::setFont(frameFont);
+    setFont(frameFont);
+
+    projectTree_ = new TreeView(this);
+    projectTree_->setObjectName(QStringLiteral("projectTree"));
+    projectTree_->SetSortByText(true);
+    childArea = new QMdiArea(this);
+    childArea->setObjectName(QStringLiteral("childArea"));
+    // The tiled brush is anchored at the area's origin, so the tiles start at its top-left
+    // corner and the last row and column are cut by its edges.
+    childArea->setBackground(QBrush(BackgroundTile()));
+    childArea->setActivationOrder(QMdiArea::CreationOrder);
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->addWidget(projectTree_);
+    splitter->addWidget(childArea);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    splitter->setSizes({201, 800});
+    setCentralWidget(splitter);
+
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setFixedHeight(19);
+    statusBar()->setSizeGripEnabled(true);
+
+    statusTimer = new QTimer(this);
+    statusTimer->setInterval(kStatusInterval);
+    connect(statusTimer, &QTimer::timeout, this, Guard(this, &MainFrame::clearStatus));
+    statusTimer->start();
+
+    CreateCommands();
+    projectTree_->SetPopupMenu(menu(Menu::TreePopup));
+
+    propertiesDialog = new PropertiesDialog(*this);
+    findReplace_ = std::make_unique<FindReplaceCommands>(*this);
+
+    WireTreeEvents();
+
+    SetErrorReporter([this](const QString& message) { ShowStatus(message); });
+
+    // Until the saved geometry is restored, a usable size in the middle of the screen.
+    resize(1000, 700);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    UpdateCommands();
+}
+
+MainFrame::~MainFrame()
+{
+    SetErrorReporter({});
+}
+
+IFindReplace& MainFrame::findReplace()
+{
+    return *findReplace_;
+}
+
+void MainFrame::CreateCommands()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mainMenu"));
+    for (const MenuRow& row : MenuTable()) {
+        QMenu* made = nullptr;
+        if (row.menu == Menu::TreePopup) {
+            made = new QMenu(this);
+            made->setObjectName(QStringLiteral("treePopup"));
+        } else if (row.parent == row.menu) {
+            made = bar->addMenu(row.caption.toString());
+        } else {
+            // A submenu is placed when its parent's commands reach it, see below.
+            made = new QMenu(row.caption.toString(), this);
+        }
+        menus_[int(row.menu)] = made;
+    }
+
+    toolbar = addToolBar(QStringLiteral("toolbar"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setFixedHeight(29);
+    toolbar->toggleViewAction()->setVisible(false);
+
+    std::vector<const CommandRow*> buttons;
+    std::array<bool, kMenuCount> placed{};
+    for (const CommandRow& row : CommandTable()) {
+        QMenu* into = menus_[int(row.menu)];
+        // A submenu takes its place in its parent when its first command comes.
+        for (const MenuRow& sub : MenuTable()) {
+            if (sub.menu != row.menu || sub.parent == sub.menu || placed[int(sub.menu)])
+                continue;
+            QMenu* parent = menus_[int(sub.parent)];
+            if (sub.separatorBefore)
+                parent->addSeparator();
+            parent->addMenu(into);
+            placed[int(sub.menu)] = true;
+        }
+        if (row.separatorBefore)
+            into->addSeparator();
+        QAction* action = into->addAction(row.caption.toString());
+        if (row.shortcut.toCombined() != 0)
+            action->setShortcut(row.shortcut);
+        if (row.picture >= 0)
+            action->setIcon(CommandPicture(row.picture));
+        action->setVisible(!row.hidden);
+        connect(action, &QAction::triggered, this, Guard(this, row.handler));
+        actions_[int(row.command)] = action;
+        if (row.toolSlot > 0)
+            buttons.push_back(&row);
+    }
+
+    // A tool button runs its menu item's handler; its enabled state is its own.
+    std::ranges::sort(buttons, {}, &CommandRow::toolSlot);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const CommandRow& row = *buttons[i];
+        if (i > 0 && buttons[i - 1]->toolSlot / 10 != row.toolSlot / 10)
+            toolbar->addSeparator();
+        const QString hint = row.hint.toString();
+        QAction* button = toolbar->addAction(CommandPicture(row.picture), hint);
+        button->setToolTip(hint);
+        connect(button, &QAction::triggered, action(row.command), &QAction::trigger);
+        toolButtons_[int(row.command)] = button;
+    }
+}
+
+void MainFrame::UpdateCommands()
+{
+    const bool anyProject = projectTree_->topLevelItemCount() > 0;
+    const bool anyWindow = !ChildWindows().isEmpty();
+    std::array<bool, kMenuCount> menuEnabled{};
+    for (const CommandRow& row : CommandTable()) {
+        const bool enabled = row.enabled == Enabled::Always || (row.enabled == Enabled::WithProject && anyProject)
+                             || (row.enabled == Enabled::WithWindow && anyWindow);
+        action(row.command)->setEnabled(enabled);
+        if (QAction* button = toolButton(row.command))
+            button->setEnabled(enabled);
+        menuEnabled[int(row.menu)] = menuEnabled[int(row.menu)] || enabled;
+    }
+    for (int i = 0; i < kMenuCount; ++i)
+        menus_[i]->setEnabled(menuEnabled[i]);
+}
+
+void MainFrame::SetEditMenuEnabled(bool enabled)
+{
+    menu(Menu::Edit)->setEnabled(enabled);
+    // A disabled menu must not leave its shortcuts working.
+    for (const CommandRow& row : CommandTable()) {
+        if (row.enabled != Enabled::WithWindow)
+            continue;
+        action(row.command)->setEnabled(enabled);
+        if (QAction* button = toolButton(row.command))
+            button->setEnabled(enabled);
+    }
+}
+
+void MainFrame::ShowStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+    statusTimer->start(); // restarting counts the five seconds from now
+}
+
+QString MainFrame::StatusText() const
+{
+    return statusBar()->currentMessage();
+}
+
+void MainFrame::clearStatus()
+{
+    statusBar()->clearMessage();
+}
+
+QList<QMdiSubWindow*> MainFrame::ChildWindows() const
+{
+    // The area lists them from the least recently active on.
+    QList<QMdiSubWindow*> windows = childArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
+QMdiSubWindow* MainFrame::ActiveChildWindow() const
+{
+    // The current one, which the area keeps while the frame itself is not active as well.
+    return childArea->currentSubWindow();
+}
+
+void MainFrame::ActivateChildWindow(QMdiSubWindow* window)
+{
+    childArea->setActiveSubWindow(window);
+}
+
+void MainFrame::AddChildWindow(QMdiSubWindow* window)
+{
+    childArea->addSubWindow(window);
+    // Queued: while the window is being destroyed the area still lists it.
+    connect(window, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            RunGuarded([this] {
+                UpdateCommands();
+                // The window that comes to the front takes the keys where its focus proxy says
+                // (an editor's text), not where the area's activation left them.
+                if (QMdiSubWindow* front = ActiveChildWindow())
+                    front->setFocus(Qt::OtherFocusReason);
+            });
+        }, Qt::QueuedConnection);
+    });
+}
+
+bool MainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    if (event->type() == QEvent::WindowActivate && firstActivate)
+        RunGuarded([this] { activated(); });
+    // A window manager may not activate a new window (focus stealing prevention): then the
+    // restore runs after the first show, so that the splash never waits for a click.
+    if (event->type() == QEvent::Show && firstActivate)
+        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { activated(); }); }, Qt::QueuedConnection);
+    return QMainWindow::event(event);
+}
+
+// The tree's events, each to its handler, every one inside the sink.
+void MainFrame::WireTreeEvents()
+{
+    connect(menu(Menu::Windows), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillWindowList));
+    connect(projectTree_, &TreeView::Click, this, Guard(this, &MainFrame::treeClicked));
+    connect(projectTree_, &TreeView::DblClick, this, Guard(this, &MainFrame::treeDoubleClicked));
+    connect(projectTree_, &TreeView::KeyUp, this, Guard(this, &MainFrame::treeKeyUp));
+    connect(projectTree_, &TreeView::NodeContextMenu, this, Guard(this, &MainFrame::treeContextMenu));
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "app/CommandTable.h"
+#include "editing/NameLists.h"
+#include "platform/ProgramStarter.h"
+#include "platform/Prompter.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QTreeWidgetItem;
+class FindReplaceCommands;
+class PropertiesDialog;
+
+// The frame window: menu, toolbar, project tree, status line and the child-window area. It
+// owns the workspace and every object that outlives one command, and wires the commands to
+// the routines that do their work; the handlers are one-liners, grouped by subject in the
+// *Commands.cpp files beside this one.
+class MainFrame : public QMainWindow, public IFrame {
+    Q_OBJECT
+public:
+    // A frame that asks the user through `prompter`, keeps its state in `statePath` and starts
+    // programs through `starter` (the real one when none is given).
+    explicit MainFrame(std::unique_ptr<Prompter> prompter, QString statePath = QString(),
+                    std::unique_ptr<ProgramStarter> starter = nullptr, QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // IFrame
+    QWidget* FrameWidget() override { return this; }
+    Workspace& workspace() override { return workspace_; }
+    Prompter& prompter() override { return *prompter_; }
+    ProgramStarter& starter() override { return *starter_; }
+    NameLists& names() override { return names_; }
+    TreeView& projectTree() override { return *projectTree_; }
+    IFindReplace& findReplace() override;
+    QList<QMdiSubWindow*> ChildWindows() const override;
+    QMdiSubWindow* ActiveChildWindow() const override;
+    void AddChildWindow(QMdiSubWindow* window) override;
+    void ActivateChildWindow(QMdiSubWindow* window) override;
+    void UpdateCommands() override;
+    void SetEditMenuEnabled(bool enabled) override;
+    void ShowStatus(const QString& text) override;
+
+    const Workspace& workspace() const { return workspace_; }
+    // The find and replace dialogs, the search position and the commands behind them.
+    FindReplaceCommands& FindAndReplace() { return *findReplace_; }
+    const QString& statePath() const { return statePath_; }
+    // The status text shown now.
+    QString StatusText() const;
+    // Clears the status text (the status timer's tick).
+    void clearStatus();
+
+    // The command's menu item (or popup item) and its tool button, none when it has none.
+    QAction* action(Command command) const { return actions_[int(command)]; }
+    QAction* toolButton(Command command) const { return toolButtons_[int(command)]; }
+    QMenu* menu(Menu which) const { return menus_[int(which)]; }
+
+    // Project commands (ProjectCommands.cpp).
+    void newProject();
+    void openProject();
+    void saveProject();
+    void saveProjectAs();
+    void editProperties();
+    void closeProject();
+
+    // Item commands and the project tree's events (ItemCommands.cpp).
+    void createModule();
+    void addModule();
+    void addContent();
+    void removeItem();
+    void treeKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void treeClicked();
+    void treeDoubleClicked();
+    void treeContextMenu(QTreeWidgetItem* node);
+
+    // Running the project (RunCommands.cpp).
+    void runProject();
+    void askInterpreter();
+
+    // Find and replace (EditCommands.cpp).
+    void find();
+    void findNext();
+    void replace();
+
+    // The structure window and the child windows (WindowCommands.cpp).
+    void showStructure();
+    void closeAllWindows();
+    void cascadeWindows();
+    void tileHorizontally();
+    void tileVertically();
+    void nextWindow();
+    void previousWindow();
+    void workingLayout1();
+    void workingLayout2();
+    // Lists the open child windows at the end of "Окна".
+    void FillWindowList();
+
+    // Credits and help, the first activation and the close (SessionCommands.cpp).
+    void about();
+    void help();
+    void quit();
+    // The first activation restores the saved state, once.
+    void activated();
+    // The close sequence; false keeps the frame open.
+    bool mayClose();
+    // Set until the first activation has run.
+    bool firstActivate = true;
+
+    QToolBar* toolbar = nullptr;
+    QSplitter* splitter = nullptr;
+    QMdiArea* childArea = nullptr;
+    QTimer* statusTimer = nullptr;
+    PropertiesDialog* propertiesDialog = nullptr;
+
+    // The folder chooser's title.
+    static QString BrowseTitle();
+
+protected:
+    // Status tips (hovered menu items and buttons) never touch the status text; the first
+    // activation, or the first show should no activation come, restores the state.
+    bool event(QEvent* event) override;
+    // Closing asks about unsaved work first and may keep the frame open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The menus, the toolbar and the popup from the command table, each command wired to its
+    // handler inside the exception sink.
+    void CreateCommands();
+    void WireTreeEvents();
+
+    TreeView* projectTree_ = nullptr;
+    std::array<QAction*, kCommandCount> actions_{};
+    std::array<QAction*, kCommandCount> toolButtons_{};
+    std::array<QMenu*, kMenuCount> menus_{};
+
+    std::unique_ptr<Prompter> prompter_;
+    std::unique_ptr<ProgramStarter> starter_;
+    QString statePath_;
+    Workspace workspace_;
+    NameLists names_;
+    QList<QAction*> windowListActions_;
+    // Last, so that it goes first: its dialogs stand over the frame.
+    std::unique_ptr<FindReplaceCommands> findReplace_;
+};

@@ -1,0 +1,67 @@
+// The frame's project commands: new, open, save, save as, properties, close.
+#include "app/MainFrame.h"
+
+#include "editing/ModuleEditors.h"
+#include "editing/EditorWindow.h"
+#include "editing/ModuleEntry.h"
+#include "platform/Prompter.h"
+#include "platform/TreeView.h"
+#include "workspace/NewProject.h"
+#include "workspace/ProjectEntry.h"
+#include "app/ProjectFiles.h"
+#include "workspace/PropertiesDialog.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+void MainFrame::newProject()
+{
+    const std::optional<QString> folder = prompter().ChooseFolder(this, BrowseTitle());
+    if (!folder)
+        return;
+    Workspace& ws = workspace();
+    const int number = EnterWorkspace(ws, *projectTree_, NewProjectRecord(*folder, QDate::currentDate()));
+    const project& p = ws.projects[ws.ProjectIndex(number)];
+    AddModuleText(*this, p, p.mainNode, kNewMainFile, {}, false);
+    // The author sees the new branch with its main file at once.
+    p.rootNode->setExpanded(true);
+    p.mainNode->setExpanded(true);
+
+    if (EditorWindow* editor = FindEditor(*this, kNewMainFile, ws.currentProject, true))
+        editor->showMaximized();
+    ShowStatus(QStringLiteral("Новый проект успешно создан"));
+    UpdateCommands();
+}
+
+void MainFrame::openProject()
+{
+    OpenProjectCommand(*this);
+}
+
+void MainFrame::saveProject()
+{
+    SaveProjectCommand(*this, false);
+}
+
+void MainFrame::saveProjectAs()
+{
+    SaveProjectCommand(*this, true);
+}
+
+void MainFrame::editProperties()
+{
+    const project* p = workspace().Current();
+    if (!p)
+        return;
+    propertiesDialog->titleEdit->setText(p->title);
+    propertiesDialog->authorEdit->setText(p->author);
+    propertiesDialog->createdEdit->setText(p->created);
+    propertiesDialog->show();
+    propertiesDialog->raise();
+    propertiesDialog->activateWindow();
+}
+
+void MainFrame::closeProject()
+{
+    CloseProjectCommand(*this);
+}

@@ -1,0 +1,358 @@
+#include "app/ProjectFiles.h"
+
+#include "editing/ModuleEditors.h"
+#include "editing/NameLists.h"
+#include "editing/ModuleEntry.h"
+#include "editing/EditorWindow.h"
+#include "platform/FileWrite.h"
+#include "platform/Prompter.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "app/WindowArrangement.h"
+#include "workspace/Frame.h"
+#include "workspace/ProjectEntry.h"
+#include "workspace/ProjectFile.h"
+#include "workspace/ProjectFolder.h"
+#include "workspace/Workspace.h"
+#include "xml/XXmlDom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The full path of a project file in the platform's form, and the folder that holds it.
+QString FullPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString FolderOf(const QString& fullPath)
+{
+    return WithTrailingSeparator(QFileInfo(fullPath).absolutePath());
+}
+
+// A project file read with all its texts, before anything enters the workspace.
+struct ReadProject {
+    ProjectFileContent content;
+    std::vector<QStringList> texts; // one per main or module entry, in order
+    QStringList passedOver;         // entries refused, each with its reason
+};
+
+std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& folder, QString* error)
+{
+    ReadProject read;
+    try {
+        TXmlDDocument document;
+        const QByteArray utf8 = path.toUtf8();
+        document.LoadFromFile(std::string(utf8.constData(), std::size_t(utf8.size())));
+        const TXmlDElement* root = document.DocumentElement();
+        if (!root) {
+            *error = QStringLiteral("в файле нет ни одного элемента");
+            return std::nullopt;
+        }
+        read.content = ReadProjectElement(*root);
+    } catch (const Exception& e) {
+        *error = QString::fromUtf8(e.what());
+        if (e.HasPosition())
+            *error += QStringLiteral(" (строка %1)").arg(e.Line());
+        return std::nullopt;
+    }
+    std::vector<ProjectFileEntry> kept;
+    for (ProjectFileEntry& entry : read.content.files) {
+        if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
+            read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
+            continue;
+        }
+        if (entry.flag != FileFlag::Media) {
+            std::optional<QStringList> lines = ReadTextFile(FileSystemPath(folder, entry.name), error);
+            if (!lines)
+                return std::nullopt;
+            read.texts.push_back(std::move(*lines));
+        }
+        kept.push_back(std::move(entry));
+    }
+    read.content.files = std::move(kept);
+    return read;
+}
+
+// Writes the current project and its texts; on a failure tells the user which file and why.
+bool SaveProject(IFrame& frame, const QString& path)
+{
+    Workspace& ws = frame.workspace();
+    const project* current = ws.Current();
+    if (!current)
+        return false;
+    const int number = current->number;
+    const QString projectFile = FullPath(path);
+    const QString folder = FolderOf(projectFile);
+
+    // The editors' texts go to the workspace first; their marks clear only once all is written.
+    QList<QPointer<EditorWindow>> editors;
+    for (QMdiSubWindow* window : frame.ChildWindows()) {
+        auto* editor = qobject_cast<EditorWindow*>(window);
+        if (!editor || editor->Tag != number)
+            continue;
+        // An editor of a removed module holds a text no file takes: it keeps its mark.
+        if (!ws.StoreText(editor->Caption(), number, editor->editor->GetLines()))
+            continue;
+        editors << editor;
+    }
+
+    // Every file's bytes first, so that characters Windows-1251 lacks are asked about before
+    // anything is written.
+    struct Pending {
+        QString path;
+        QByteArray bytes;
+        int text = -1; // its module text; none for the project file
+    };
+    std::vector<Pending> pending;
+    QStringList outside;
+    const project& p = *current;
+    if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
+        outside << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
+    auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
+        frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Проект %1 не сохранён: не удалось записать файл %2: %3.")
+                                                       .arg(Quoted(title), Quoted(file), reason));
+        return false;
+    };
+    ProjectFileContent content{p.title, p.author, p.created, {}};
+    const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
+        {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
+    for (const auto& [section, flag] : sections) {
+        for (int i = 0; i < section->childCount(); ++i) {
+            const QString name = section->child(i)->text(0);
+            content.files.push_back({flag, name});
+            if (!FitsAnsi(name))
+                outside << QStringLiteral("имя %1").arg(Quoted(name));
+            if (flag == FileFlag::Media)
+                continue;
+            const QString file = FileSystemPath(folder, name);
+            if (const QString problem = NameProblem(name); !problem.isEmpty())
+                return fail(file, problem);
+            const int text = ws.TextIndex(name, number);
+            if (text < 0)
+                continue;
+            int line = 0;
+            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line), text});
+            if (line)
+                outside << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
+        }
+    }
+    if (!outside.isEmpty()) {
+        const QString question =
+            QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
+                           "\"?\". Они есть здесь: %1. Сохранить всё равно?")
+                .arg(outside.join(QStringLiteral("; ")));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return false;
+    }
+
+    // A file in the way that this project never read or wrote (another project's main file
+    // of the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
+    pending.push_back({projectFile, ProjectFileBytes(content)});
+    const bool samePlace = projectFile == p.filename;
+    QStringList foreign;
+    for (const Pending& file : pending) {
+        const bool owned = samePlace && (file.text < 0 || ws.texts[std::size_t(file.text)].ownsFile);
+        if (!owned && QFileInfo::exists(file.path) && !FileHolds(file.path, file.bytes))
+            foreign << Quoted(QDir::toNativeSeparators(file.path));
+    }
+    if (!foreign.isEmpty()) {
+        const QString question = QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?")
+                                     .arg(foreign.join(QStringLiteral(", ")));
+        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
+            return false;
+    }
+
+    QSet<QString> folders; // made or found already in this save
+    for (const Pending& file : pending) {
+        const QString subfolder = QFileInfo(file.path).absolutePath();
+        if (!folders.contains(subfolder)) {
+            if (!QDir().mkpath(subfolder))
+                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(subfolder)));
+            folders.insert(subfolder);
+        }
+        QString reason;
+        if (!FileHolds(file.path, file.bytes) && !WriteFileWhole(file.path, file.bytes, &reason))
+            return fail(file.path, reason);
+        if (file.text >= 0)
+            ws.texts[std::size_t(file.text)].ownsFile = true;
+    }
+
+    const int index = ws.ProjectIndex(number);
+    if (index < 0)
+        return false;
+    project& saved = ws.projects[std::size_t(index)];
+    saved.filename = projectFile;
+    saved.modified = false;
+    for (const QPointer<EditorWindow>& editor : editors)
+        if (editor)
+            editor->modified = false;
+    return true;
+}
+
+} // namespace
+
+int& OpenDialogFilter()
+{
+    static int filter = 0;
+    return filter;
+}
+
+bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error)
+{
+    const QString projectFile = FullPath(path);
+    const QString folder = FolderOf(projectFile);
+    QString reason;
+    std::optional<ReadProject> read = ReadProjectFiles(projectFile, folder, &reason);
+    if (!read) {
+        if (error)
+            *error = QStringLiteral("Проект %1 не открыт: %2.").arg(Quoted(projectFile), reason);
+        return false;
+    }
+
+    Workspace& ws = frame.workspace();
+    TreeView& tree = frame.projectTree();
+    project record;
+    record.title = read->content.title;
+    record.author = read->content.author;
+    record.created = read->content.created;
+    record.filename = projectFile;
+    record.dir = folder;
+    const int number = EnterWorkspace(ws, tree, std::move(record));
+    const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
+
+    QString mainName;
+    std::size_t nextText = 0;
+    // The modules' names join the keywords in one merge.
+    std::optional<NameLists::Rebuild> once(std::in_place, frame.names());
+    for (const ProjectFileEntry& entry : read->content.files) {
+        switch (entry.flag) {
+        case FileFlag::Main:
+        case FileFlag::Module: {
+            QStringList& lines = read->texts[nextText++];
+            AddModuleText(frame, p, entry.flag == FileFlag::Main ? p.mainNode : p.modulesNode, entry.name,
+                          std::move(lines), true);
+            if (entry.flag == FileFlag::Main)
+                mainName = entry.name;
+            break;
+        }
+        case FileFlag::Media:
+            AddFileNode(tree, p.contentNode, entry.name);
+            break;
+        }
+    }
+    once.reset();
+
+    if (!read->passedOver.isEmpty())
+        frame.prompter().Warn(frame.FrameWidget(),
+                              QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
+                                  .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", "))));
+
+    if (openMain && !mainName.isEmpty())
+        if (EditorWindow* editor = OpenModule(frame, mainName))
+            editor->showMaximized();
+    return true;
+}
+
+bool SaveProjectAs(IFrame& frame, const QString& path)
+{
+    if (!path.isEmpty())
+        return SaveProject(frame, path);
+    const project* p = frame.workspace().Current();
+    if (!p)
+        return false;
+    std::optional<QString> chosen = frame.prompter().SaveFile(frame.FrameWidget(), kSaveFilter, p->dir);
+    if (!chosen)
+        return false;
+    // Only the file's own name counts: a dot in a folder's name is no extension.
+    if (!QFileInfo(*chosen).fileName().contains(u'.'))
+        *chosen += QStringLiteral(".xml");
+    return SaveProject(frame, *chosen);
+}
+
+void OpenProjectCommand(IFrame& frame)
+{
+    const std::optional<QString> chosen =
+        frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, OpenDialogFilter(), QString());
+    if (!chosen)
+        return;
+    QString error;
+    if (!LoadProject(frame, *chosen, true, &error)) {
+        frame.prompter().Warn(frame.FrameWidget(), error);
+        return;
+    }
+    if (const project* p = frame.workspace().Current())
+        p->rootNode->setExpanded(true);
+    frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(*chosen).fileName() + QStringLiteral("] открыт"));
+    frame.UpdateCommands();
+}
+
+bool SaveProjectCommand(IFrame& frame, bool askName)
+{
+    const project* p = frame.workspace().Current();
+    if (!p)
+        return false;
+    const bool written = SaveProjectAs(frame, askName ? QString() : p->filename);
+    if (written)
+        frame.ShowStatus(QStringLiteral("Сохранено"));
+    frame.UpdateCommands();
+    return written;
+}
+
+bool OfferToSaveProject(IFrame& frame, int number)
+{
+    Workspace& ws = frame.workspace();
+    const int index = ws.ProjectIndex(number);
+    if (index < 0 || !ws.projects[std::size_t(index)].modified)
+        return true;
+    const project& p = ws.projects[std::size_t(index)];
+    switch (frame.prompter().Confirm(frame.FrameWidget(), QStringLiteral("Сохранить проект \"%1\"?").arg(p.title))) {
+    case Answer::Yes: {
+        const QString filename = p.filename;
+        ws.SetCurrentProject(number);
+        // A project that was not saved after all (its save failed or no name was given)
+        // stays, rather than lose its changes.
+        return SaveProjectAs(frame, filename);
+    }
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+bool CloseProjectCommand(IFrame& frame)
+{
+    Workspace& ws = frame.workspace();
+    const project* current = ws.Current();
+    if (!current)
+        return false;
+    const int number = current->number;
+    if (!CloseProjectWindows(frame, number))
+        return false; // an editor's Cancel keeps its window, and so the project, open
+
+    if (!OfferToSaveProject(frame, number))
+        return false;
+    const int index = ws.ProjectIndex(number);
+    if (index < 0)
+        return false;
+
+    const QString title = ws.projects[std::size_t(index)].title;
+    frame.prompter().Inform(frame.FrameWidget(), QStringLiteral("Проект \"%1\" был закрыт.").arg(title));
+    frame.projectTree().DeleteNode(ws.projects[std::size_t(index)].rootNode);
+    std::erase_if(ws.texts, [number](const memtext& t) { return t.projectNumber == number; });
+    ws.RemoveProjectRecord(number);
+    ws.currentProject = 0;
+    if (!ws.projects.empty())
+        ws.SetCurrentProject(ws.projects.front().number);
+    frame.UpdateCommands();
+    return true;
+}

@@ -1,0 +1,50 @@
+// The frame's commands that run the project in the interpreter.
+#include "app/MainFrame.h"
+#include "app/ProjectFiles.h"
+#include "platform/ProgramStarter.h"
+#include "state/Interpreter.h"
+#include "workspace/ProjectFile.h"
+#include "workspace/ProjectFolder.h"
+
+#include <QFileInfo>
+#include <QTreeWidgetItem>
+
+void MainFrame::runProject()
+{
+    SaveProjectCommand(*this, false); // the run goes on whatever the save did: the old files are there
+    const project* p = workspace().Current();
+    if (!p)
+        return;
+    if (p->filename.isEmpty()) {
+        ShowStatus(QStringLiteral("Проект не запущен: он ещё не сохранён ни разу."));
+        return;
+    }
+    if (p->mainNode->childCount() == 0) {
+        ShowStatus(QStringLiteral("Проект не запущен: в нём нет главного файла."));
+        return;
+    }
+    const QString folder = WithTrailingSeparator(QFileInfo(p->filename).absolutePath());
+    const QString mainFile = FileSystemPath(folder, p->mainNode->child(0)->text(0));
+    const InterpreterCommand command = InterpreterCommandFor(workspace().interpreter, mainFile);
+    if (!command.error.isEmpty()) {
+        ShowStatus(QStringLiteral("Проект не запущен. ") + command.error);
+        return;
+    }
+    QString error;
+    if (!starter().StartDetached(command.program, command.arguments, &error)) {
+        ShowStatus(QStringLiteral("Интерпретатор \"%1\" не запущен: %2").arg(command.program, error));
+        return;
+    }
+    ShowStatus(QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [") + p->title
+                     + QStringLiteral("] был запушен в интерпретаторе"));
+}
+
+void MainFrame::askInterpreter()
+{
+    Workspace& ws = workspace();
+    const std::optional<QString> pattern =
+        prompter().QueryText(this, QStringLiteral("Ксалта IDE"),
+                                   QStringLiteral("Введите путь к интерпретатору \"Ксалта\""), ws.interpreter);
+    if (pattern)
+        ws.interpreter = *pattern;
+}

@@ -1,0 +1,346 @@
+#include "app/StateRestore.h"
+
+#include "editing/ModuleEditors.h"
+#include "editing/NameLists.h"
+#include "editing/EditorWindow.h"
+#include "editing/StructureWindow.h"
+#include "platform/Ansi.h"
+#include "platform/ChildWindow.h"
+#include "platform/FileWrite.h"
+#include "platform/Guard.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "state/Layouts.h"
+#include "workspace/Frame.h"
+#include "app/ProjectFiles.h"
+#include "workspace/Workspace.h"
+#include "xml/XExceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+
+namespace {
+
+int StateOf(const QWidget& window)
+{
+    if (window.isMinimized())
+        return wsMinimized;
+    if (window.isMaximized())
+        return wsMaximized;
+    return wsNormal;
+}
+
+QString ClassOf(const QMdiSubWindow* window)
+{
+    if (qobject_cast<const EditorWindow*>(window))
+        return QStringLiteral("TForm2");
+    if (qobject_cast<const StructureWindow*>(window))
+        return QStringLiteral("TForm4");
+    return QString::fromLatin1(window->metaObject()->className());
+}
+
+[[noreturn]] void Missing(const char* element, const char* attribute)
+{
+    throw Exception(QStringLiteral("Файл состояния: у элемента %1 нет числа в атрибуте %2; восстановление остановлено.")
+                        .arg(QString::fromLatin1(element), QString::fromLatin1(attribute))
+                        .toStdString());
+}
+
+template <class T>
+T Need(const std::optional<T>& value, const char* element, const char* attribute)
+{
+    if (!value)
+        Missing(element, attribute);
+    return *value;
+}
+
+// Drawing of the frame stops while the saved windows are opened and placed, so that none shows
+// at its first place; it resumes when the scope ends, however it ends. Once for them all:
+// every resumption walks all the frame's widgets, more of them with every window.
+class NoDrawing {
+public:
+    explicit NoDrawing(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+    NoDrawing(const NoDrawing&) = delete;
+    NoDrawing& operator=(const NoDrawing&) = delete;
+    ~NoDrawing() { widget_->setUpdatesEnabled(true); }
+
+private:
+    QWidget* widget_;
+};
+
+void ApplyChildState(QMdiSubWindow& window, int state)
+{
+    if (state == wsMinimized)
+        window.showMinimized();
+    else if (state == wsMaximized)
+        window.showMaximized();
+    else
+        window.showNormal();
+}
+
+// The place, size and state of a saved window, every one of them read before any is used, so
+// that a line with a bad value changes nothing.
+struct Placing {
+    QRect place;
+    int state = wsNormal;
+
+    Placing(const SavedWindow& saved)
+        : place(Need(saved.left, "window", "left"), Need(saved.top, "window", "top"), Need(saved.width, "window", "width"),
+                Need(saved.height, "window", "height")),
+          state(Need(saved.state, "window", "state"))
+    {
+    }
+    void Apply(QMdiSubWindow& window) const
+    {
+        window.resize(place.size());
+        window.move(place.topLeft());
+        ApplyChildState(window, state);
+    }
+};
+
+void SetTreeWidth(TreeView& tree, int width)
+{
+    auto* splitter = qobject_cast<QSplitter*>(tree.parentWidget());
+    if (!splitter) {
+        tree.resize(width, tree.height());
+        return;
+    }
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(&tree);
+    // A divider already where it is wanted (one the user never moved) is left alone: setting
+    // it asks every child window for its size hints.
+    if (index < 0 || sizes.size() < 2 || sizes[index] == width)
+        return;
+    int total = 0;
+    for (const int s : sizes)
+        total += s;
+    sizes[index] = width;
+    sizes[index == 0 ? 1 : 0] = std::max(0, total - width);
+    splitter->setSizes(sizes);
+}
+
+void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& problems)
+{
+    Workspace& ws = frame.workspace();
+    for (const SavedProject& saved : state.projects) {
+        if (saved.filename.isEmpty() || !QFileInfo(saved.filename).isFile())
+            continue;
+        QString error;
+        if (!LoadProject(frame, saved.filename, false, &error)) {
+            problems << error;
+            continue;
+        }
+        const int fresh = ws.currentProject;
+        const int number = Need(saved.number, "project", "number");
+        // Two projects never share a number, even when the file says so.
+        if (number != fresh && !ws.ProjectExists(number)) {
+            ws.Current()->number = number;
+            for (memtext& text : ws.texts)
+                if (text.projectNumber == fresh)
+                    text.projectNumber = number;
+        }
+        ws.SetCurrentProject(ws.ProjectExists(number) ? number : fresh);
+        for (const SavedItem& item : saved.items) {
+            const bool expanded = Need(item.expanded, "item", "expanded");
+            if (!expanded)
+                continue;
+            if (QTreeWidgetItem* node = ws.FindSectionNode(item.name))
+                node->setExpanded(true);
+        }
+    }
+}
+
+void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiSubWindow>>& restored)
+{
+    Workspace& ws = frame.workspace();
+    const int tag = Need(saved.tag, "window", "tag");
+    if (!ws.ProjectExists(tag))
+        return;
+    if (saved.className == QLatin1String("TForm4")) {
+        const Placing placing(saved);
+        ws.SetCurrentProject(tag);
+        if (StructureWindow* window = ShowStructure(frame)) {
+            placing.Apply(*window);
+            restored << window;
+        }
+    } else if (saved.className == QLatin1String("TForm2")) {
+        const Placing placing(saved);
+        const int column = Need(saved.editorX, "window", "editorx");
+        const int line = Need(saved.editorY, "window", "editory");
+        Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
+        const int remembered = ws.currentProject;
+        ws.SetCurrentProject(tag);
+        // A module the project no longer has comes back as an empty editor with its caption.
+        EditorWindow* editor = OpenModule(frame, saved.caption, placing.place);
+        if (!editor)
+            editor = FindEditor(frame, saved.caption, tag, true, placing.place);
+        if (editor) {
+            placing.Apply(*editor);
+            editor->editor->SetCaretX(column);
+            editor->editor->SetCaretY(line);
+            restored << editor;
+        }
+        ws.SetCurrentProject(remembered);
+    }
+}
+
+void RestoreFrame(IFrame& frame, const SavedFrame& saved)
+{
+    Workspace& ws = frame.workspace();
+    // Every value of the frame's line is read before the frame changes, so that a line with a
+    // bad value leaves the frame where it was.
+    const QRect place(Need(saved.left, "mainwindow", "left"), Need(saved.top, "mainwindow", "top"),
+                      Need(saved.width, "mainwindow", "width"), Need(saved.height, "mainwindow", "height"));
+    const int state = Need(saved.state, "mainwindow", "state");
+    const int treeWidth = Need(saved.leftside, "mainwindow", "leftside");
+    const int active = Need(saved.awt, "mainwindow", "awt");
+    const bool activeWindow = ws.ProjectExists(active) && (saved.awcl == QLatin1String("TForm2")
+                                                           || saved.awcl == QLatin1String("TForm4"));
+    const int activeState = activeWindow ? Need(saved.awws, "mainwindow", "awws") : wsNormal;
+
+    ws.interpreter = saved.interpreter;
+    QWidget* widget = frame.FrameWidget();
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.prepend(primary->availableGeometry());
+    const QRect seen = FrameOnScreens(place, screens);
+    widget->resize(seen.size());
+    widget->move(seen.topLeft());
+    // A frame closed while minimised starts normal: the user expects to see it.
+    widget->setWindowState(state == wsMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    SetTreeWidth(frame.projectTree(), treeWidth);
+
+    if (!ws.ProjectExists(active))
+        return;
+    if (saved.awcl == QLatin1String("TForm2")) {
+        if (EditorWindow* editor = FindEditor(frame, saved.awc, active, true))
+            ApplyChildState(*editor, activeState);
+    } else if (saved.awcl == QLatin1String("TForm4")) {
+        const int remembered = ws.currentProject;
+        ws.SetCurrentProject(active);
+        if (StructureWindow* window = ShowStructure(frame))
+            ApplyChildState(*window, activeState);
+        ws.SetCurrentProject(remembered);
+    }
+    if (active != 0)
+        ws.SetCurrentProject(active);
+}
+
+// Once the frame has its size, windows that cannot be seen in the child-window area come into it.
+void BringInside(const QList<QPointer<QMdiSubWindow>>& windows)
+{
+    for (const QPointer<QMdiSubWindow>& window : windows) {
+        if (!window || !window->mdiArea() || window->isMaximized() || window->isMinimized())
+            continue;
+        const QRect area(QPoint(0, 0), window->mdiArea()->viewport()->size());
+        const QRect inside = BroughtInside(window->geometry(), area);
+        if (inside != window->geometry())
+            window->move(inside.topLeft());
+    }
+}
+
+} // namespace
+
+SavedState CollectState(IFrame& frame)
+{
+    const Workspace& ws = frame.workspace();
+    SavedState state;
+    for (const project& p : ws.projects) {
+        SavedProject saved;
+        saved.number = p.number;
+        saved.dir = p.dir;
+        saved.node = p.node;
+        saved.filename = p.filename;
+        for (const QTreeWidgetItem* node : {p.rootNode, p.mainNode, p.modulesNode, p.contentNode})
+            saved.items.push_back(SavedItem{node ? node->text(0) : QString(), node && node->isExpanded()});
+        state.projects.push_back(std::move(saved));
+    }
+    const QMdiSubWindow* active = frame.ActiveChildWindow();
+    for (QMdiSubWindow* window : frame.ChildWindows()) {
+        SavedWindow saved;
+        saved.className = ClassOf(window);
+        saved.state = StateOf(*window);
+        saved.caption = window->windowTitle();
+        saved.tag = TagOf(window);
+        if (const auto* editor = qobject_cast<const EditorWindow*>(window)) {
+            saved.editorX = editor->editor->CaretX();
+            saved.editorY = editor->editor->CaretY();
+        }
+        saved.width = window->width();
+        saved.height = window->height();
+        saved.top = window->y();
+        saved.left = window->x();
+        saved.active = window == active;
+        state.placements.emplace_back(std::move(saved));
+    }
+    const QWidget* widget = frame.FrameWidget();
+    SavedFrame saved;
+    saved.interpreter = ws.interpreter;
+    if (active) {
+        saved.hasActive = true;
+        saved.awc = active->windowTitle();
+        saved.awt = TagOf(active);
+        saved.awcl = ClassOf(active);
+        saved.awws = StateOf(*active);
+    }
+    saved.leftside = frame.projectTree().width();
+    saved.width = widget->width();
+    saved.height = widget->height();
+    saved.top = widget->y();
+    saved.left = widget->x();
+    saved.state = StateOf(*widget);
+    state.placements.emplace_back(std::move(saved));
+    return state;
+}
+
+void SaveState(IFrame& frame, const QString& path)
+{
+    const QByteArray bytes = StateBytes(CollectState(frame));
+    const auto fail = [&path](const QString& reason) {
+        throw Exception(QStringLiteral("Файл состояния \"%1\" не записан: %2").arg(QDir::toNativeSeparators(path), reason)
+                            .toStdString());
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        fail(QStringLiteral("папка не создается"));
+    QString reason;
+    if (!WriteFileWhole(path, bytes, &reason))
+        fail(reason);
+}
+
+void LoadState(IFrame& frame, const QString& path)
+{
+    const SavedState state = ReadStateFile(path);
+    QStringList problems;
+    QList<QPointer<QMdiSubWindow>> restored;
+    const auto finish = [&] {
+        // Queued: the frame's new size reaches the child-window area with its layout.
+        QTimer::singleShot(0, frame.FrameWidget(), [restored] { RunGuarded([&] { BringInside(restored); }); });
+        if (!problems.isEmpty())
+            frame.ShowStatus(problems.join(u' '));
+        frame.UpdateCommands();
+    };
+    try {
+        // The names of every project and window join the keywords in one merge.
+        const NameLists::Rebuild once(frame.names());
+        RestoreProjects(frame, state, problems);
+        const NoDrawing frozen(frame.FrameWidget());
+        for (const SavedPlacement& placement : state.placements) {
+            if (const auto* window = std::get_if<SavedWindow>(&placement))
+                RestoreWindow(frame, *window, restored);
+            else
+                RestoreFrame(frame, std::get<SavedFrame>(placement));
+        }
+    } catch (...) {
+        // Told after the projects that could not be read, so that neither hides the other.
+        problems << CurrentExceptionMessage();
+    }
+    finish();
+}

@@ -1,0 +1,41 @@
+// The program's main routine: the splash, the application, the frame, the message loop.
+#include "platform/GuardedApplication.h"
+#include "platform/Prompter.h"
+#include "platform/QtTranslations.h"
+#include "platform/SharedIconStyle.h"
+#include "app/Session.h"
+#include "state/CreditsWindow.h"
+#include "app/MainFrame.h"
+
+#include <QAbstractEventDispatcher>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    GuardedApplication app(argc, argv);
+    // Qt's own buttons and dialogs speak Russian like the rest; without the files, English.
+    InstallQtTranslations(app);
+    // Every child window asks for the same title-bar icons: made once.
+    ShareStandardIcons();
+
+    ShowSplash();
+
+    MainFrame frame(std::make_unique<QtPrompter>(), StateFilePath());
+    frame.show();
+
+    // For measuring the start: KSALTA_QUIT_WHEN_IDLE ends the program when the event loop first
+    // has nothing left to do after the saved state came back, saying "idle" on its output then.
+    if (qEnvironmentVariableIsSet("KSALTA_QUIT_WHEN_IDLE")) {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
+                         [&frame] {
+                             if (frame.firstActivate)
+                                 return;
+                             std::fputs("idle\n", stdout);
+                             std::fflush(stdout);
+                             QCoreApplication::exit(0);
+                         });
+    }
+    return QApplication::exec();
+}

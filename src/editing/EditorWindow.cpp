@@ -1,0 +1,160 @@
+#include "editing/EditorWindow.h"
+
+#include "editing/Highlighter.h"
+#include "editing/FunctionListModel.h"
+#include "editing/IFindReplace.h"
+#include "editing/OutlineRefresh.h"
+#include "platform/Guard.h"
+#include "platform/Pictures.h"
+#include "platform/Prompter.h"
+#include "platform/CodeEditor.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(627, 447);
+    setWindowIcon(TreePicture(picFile));
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    searchLabel = new QLabel(QStringLiteral("Поиск"), body);
+    searchLabel->setFixedHeight(13);
+    column->addWidget(searchLabel);
+
+    searchPanel = new QWidget(body);
+    searchPanel->setFixedHeight(23);
+    auto* row = new QHBoxLayout(searchPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    searchBar = new QLineEdit(searchPanel);
+    searchBar->setClearButtonEnabled(true);
+    functionList = new QComboBox(searchPanel);
+    functionList->setFixedWidth(171);
+    // Set only where the style's own size differs: setting it makes the list's popup now,
+    // which most windows never open.
+    if (functionList->iconSize() != QSize(16, 16))
+        functionList->setIconSize(QSize(16, 16));
+    functionList->setModel(new FunctionListModel(functionList));
+    row->addWidget(searchBar, 1);
+    row->addWidget(functionList);
+    column->addWidget(searchPanel);
+
+    editor = new CodeEditor(body);
+    new Highlighter(*editor, frame.names()); // the editor owns its colouring
+    column->addWidget(editor, 1);
+    setWidget(body);
+    setFocusProxy(editor);
+
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                    RunGuarded([this] { activated(); });
+            });
+    connect(editor, &CodeEditor::Change, this, Guard(this, &EditorWindow::textEdited));
+    connect(editor, &CodeEditor::KeyUp, this,
+            [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { editorKeyUp(key); }); });
+    connect(searchBar, &QLineEdit::textChanged, this, Guard(this, &EditorWindow::searchTextChanged));
+    connect(searchBar, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { searchKeyDown(Qt::Key_Return); }); });
+    connect(functionList, &QComboBox::activated, this, Guard(this, &EditorWindow::functionChosen));
+}
+
+void EditorWindow::activated()
+{
+    frame_.SetEditMenuEnabled(!frame_.ChildWindows().isEmpty());
+    if (project* p = frame_.workspace().Current())
+        p->node = Caption();
+}
+
+void EditorWindow::textEdited()
+{
+    modified = true;
+}
+
+void EditorWindow::editorKeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    RefreshOutline(frame_, OutlineParts());
+}
+
+void EditorWindow::functionChosen()
+{
+    JumpToEntry(frame_, OutlineParts());
+}
+
+OutlineWindow EditorWindow::OutlineParts()
+{
+    return {*this, *functionList, *editor, Caption(), Tag};
+}
+
+void EditorWindow::searchTextChanged()
+{
+    frame_.findReplace().SearchBarChange(*searchBar);
+}
+
+void EditorWindow::searchKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        frame_.findReplace().SearchBarEnter(*searchBar);
+}
+
+Answer EditorWindow::ConfirmText()
+{
+    Workspace& ws = frame_.workspace();
+    auto clearNode = [&ws] {
+        if (project* p = ws.Current())
+            p->node.clear();
+    };
+    if (!modified) {
+        clearNode();
+        return Answer::Yes;
+    }
+    const QString question = QStringLiteral("Текст \"%1\" изменен. Сохранить?").arg(Caption());
+    const Answer answer = frame_.prompter().Confirm(this, question);
+    switch (answer) {
+    case Answer::Yes:
+        ws.StoreText(Caption(), Tag, editor->GetLines());
+        if (const int owner = ws.ProjectIndex(Tag); owner >= 0)
+            ws.projects[owner].modified = true;
+        clearNode();
+        modified = false;
+        break;
+    case Answer::No:
+        clearNode();
+        modified = false;
+        break;
+    case Answer::Cancel:
+        // The edits stay marked, so the next close asks again instead of dropping them.
+        break;
+    }
+    return answer;
+}
+
+bool EditorWindow::mayClose()
+{
+    return ConfirmText() != Answer::Cancel;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    bool close = false;
+    RunGuarded([&] { close = mayClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "platform/Prompter.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class IFrame;
+class CodeEditor;
+struct OutlineWindow;
+
+// An editor window: the working copy of one main file or module of one open project. The
+// caption is the module's name as the tree shows it, the Tag its project's number; the text
+// goes back to the workspace when the user confirms on closing and when the project is saved.
+class EditorWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit EditorWindow(IFrame& frame);
+
+    // The text was edited and the edits are neither confirmed nor saved.
+    bool modified = false;
+
+    // Records the window as the current project's active module.
+    void activated();
+    // An edit: marks the window modified.
+    void textEdited();
+    // A key released in the editor; Enter refreshes the outline.
+    void editorKeyUp(int key);
+    // The search bar's text changed: it is searched for in the editor.
+    void searchTextChanged();
+    // A key pressed in the search bar; Enter finds the next match.
+    void searchKeyDown(int key);
+    // An entry chosen in the function list: jumps to its line.
+    void functionChosen();
+
+    // Before the window goes: a changed text asks "Текст "%s" изменен. Сохранить?". Yes takes
+    // the text into its module text and marks its project modified; No leaves the edits to be
+    // dropped with the window; both clear the window's mark. Cancel changes nothing. An
+    // unchanged window asks nothing and answers Yes. Either way but Cancel, the current
+    // project's active module is forgotten.
+    Answer ConfirmText();
+
+    // The module name shown in the caption.
+    QString Caption() const { return windowTitle(); }
+
+    QLabel* searchLabel = nullptr;
+    QWidget* searchPanel = nullptr;
+    QLineEdit* searchBar = nullptr;          // the search bar
+    QComboBox* functionList = nullptr; // the function list
+    CodeEditor* editor = nullptr;
+
+protected:
+    // Asks about a changed text; Cancel keeps the window open with its edits still marked.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Decides whether the window may close, storing the text on Yes.
+    bool mayClose();
+    // The parts the outline refresh and the jump work on.
+    OutlineWindow OutlineParts();
+
+    IFrame& frame_;
+};

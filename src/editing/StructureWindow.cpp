@@ -1,0 +1,243 @@
+#include "editing/StructureWindow.h"
+
+#include "editing/ModuleEditors.h"
+#include "editing/NameLists.h"
+#include "editing/Outline.h"
+#include "editing/OutlineScan.h"
+#include "editing/EditorWindow.h"
+#include "platform/Guard.h"
+#include "platform/Pictures.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Where the filter's next search starts, shared by every structure window.
+int filterPos = 0;
+
+void ExpandWithDescendants(QTreeWidgetItem* node)
+{
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        ExpandWithDescendants(node->child(i));
+}
+
+} // namespace
+
+QString StructureCaption(const QString& title)
+{
+    return QStringLiteral("Структура проекта \"%1\"").arg(title);
+}
+
+StructureWindow::StructureWindow(IFrame& frame) : frame_(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(441, 431);
+    setWindowIcon(CommandPicture(5));
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    searchLabel = new QLabel(QStringLiteral("Поиск"), body);
+    searchLabel->setFixedHeight(13);
+    column->addWidget(searchLabel);
+    searchBar = new QLineEdit(body);
+    searchBar->setFixedHeight(21);
+    column->addWidget(searchBar);
+    tree = new TreeView(body);
+    tree->setIndentation(19);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    column->addWidget(tree, 1);
+    setWidget(body);
+
+    popupMenu = new QMenu(this);
+    refreshAction = popupMenu->addAction(QStringLiteral("Обновить"));
+    refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refreshAction); // F5 works wherever the focus is in the window
+    tree->SetPopupMenu(popupMenu);
+
+    // FormCreate: a new window's filter starts at the top, whichever window searched last.
+    filterPos = 0;
+
+    searchBar->installEventFilter(this);
+    connect(searchBar, &QLineEdit::textChanged, this, Guard(this, &StructureWindow::searchTextChanged));
+    connect(tree, &TreeView::DblClick, this, [this](QTreeWidgetItem*) {
+        RunGuarded([this] { treeDoubleClicked(); });
+    });
+    connect(refreshAction, &QAction::triggered, this, Guard(this, &StructureWindow::refresh));
+}
+
+bool StructureWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == searchBar && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        RunGuarded([&] { searchKeyDown(key); });
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void StructureWindow::searchKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        searchTextChanged();
+    else
+        filterPos = 0;
+}
+
+QTreeWidgetItem* StructureWindow::SelectedNode() const
+{
+    QTreeWidgetItem* current = tree->currentItem();
+    if (current && current->isSelected())
+        return current;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+void StructureWindow::searchTextChanged()
+{
+    const QString filter = searchBar->text();
+    if (filter.isEmpty())
+        filterPos = 0;
+    // The nodes in display order once, rather than a walk from the top for every index.
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes << *it;
+    const int count = int(nodes.size());
+    // Past the last match the search comes round to the top, also when nodes without the text
+    // follow that match.
+    const int start = std::min(filterPos, count);
+    for (const auto& [from, to] : {std::pair{start, count}, std::pair{0, start}}) {
+        for (int i = from; i < to; ++i) {
+            QTreeWidgetItem* node = nodes[i];
+            // An empty filter is contained in no node's text.
+            if (!filter.isEmpty() && node->text(0).contains(filter)) {
+                tree->setCurrentItem(node);
+                for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+                    up->setExpanded(true);
+                tree->scrollToItem(node);
+                filterPos = i + 1 < count ? i + 1 : 0;
+                return;
+            }
+            if (node == SelectedNode()) {
+                tree->clearSelection();
+                tree->setCurrentItem(nullptr);
+            }
+        }
+    }
+    filterPos = 0;
+}
+
+void StructureWindow::treeDoubleClicked()
+{
+    QTreeWidgetItem* node = SelectedNode();
+    if (!node || !node->parent())
+        return;
+    Workspace& ws = frame_.workspace();
+    ws.SetCurrentProject(Tag);
+    const QString module = node->parent()->text(0);
+    const int text = ws.TextIndex(module, ws.currentProject);
+    if (text < 0)
+        return;
+    const int picture = TreeView::NodePicture(node);
+    if (picture != picRoom && picture != picFunction)
+        return;
+    const int line = EntryLine(ws.texts[text].lines, node->text(0),
+                               picture == picRoom ? OutlineEntry::Location : OutlineEntry::Function);
+    if (line < 0)
+        return;
+    OpenModule(frame_, module);
+    EditorWindow* editor = FindEditor(frame_, module, Tag, true);
+    if (!editor)
+        return;
+    // Down to the end first, so that the view scrolls back up and the line ends near its top.
+    editor->editor->SetCaretY(editor->editor->LinesCount() - 1);
+    editor->editor->SetCaretY(line + 1);
+}
+
+void StructureWindow::refresh()
+{
+    Workspace& ws = frame_.workspace();
+    const int remembered = ws.currentProject;
+    ws.SetCurrentProject(Tag);
+    // As the command "Структура проекта" would, which is disabled while no project is open.
+    if (frame_.projectTree().topLevelItemCount() > 0)
+        ShowStructure(frame_);
+    ws.SetCurrentProject(remembered);
+}
+
+StructureWindow* ShowStructure(IFrame& frame)
+{
+    Workspace& ws = frame.workspace();
+    const project* current = ws.Current();
+    if (!current)
+        return nullptr;
+    const QString caption = StructureCaption(current->title);
+
+    StructureWindow* window = nullptr;
+    for (QMdiSubWindow* child : frame.ChildWindows())
+        if (auto* found = qobject_cast<StructureWindow*>(child); found && found->Caption() == caption) {
+            window = found;
+            break;
+        }
+    QSet<QString> expanded;
+    QString selected;
+    if (window) {
+        for (QTreeWidgetItemIterator it(window->tree); *it; ++it)
+            if ((*it)->isExpanded())
+                expanded.insert((*it)->text(0));
+        if (const QTreeWidgetItem* node = window->SelectedNode())
+            selected = node->text(0);
+    } else {
+        window = new StructureWindow(frame);
+        window->setWindowTitle(caption);
+        frame.AddChildWindow(window);
+    }
+
+    window->show();
+    TreeView& tree = *window->tree;
+    tree.clear();
+    window->Tag = ws.currentProject;
+
+    TreeView& projects = frame.projectTree();
+    // The scans' names join the keywords in one merge.
+    const NameLists::Rebuild once(frame.names());
+    for (QTreeWidgetItemIterator it(&projects); *it; ++it) {
+        const QTreeWidgetItem* node = *it;
+        const QTreeWidgetItem* parent = node->parent();
+        if (!parent || (parent != current->mainNode && parent != current->modulesNode))
+            continue;
+        QTreeWidgetItem* module = tree.AddNode(node->text(0), picFile);
+        if (const int text = ws.TextIndex(node->text(0), ws.currentProject); text >= 0)
+            BuildOutline(frame.names(), ws.texts[text].lines, module);
+    }
+    // The scan sorts the tree as it goes; without entries it has not run, so sort here too.
+    tree.SetSortByText(false);
+    tree.SetSortByText(true);
+
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (!selected.isEmpty() && node->text(0) == selected) {
+            if (!tree.currentItem() || !tree.currentItem()->isSelected())
+                tree.setCurrentItem(node);
+            node->setSelected(true);
+        }
+        if (expanded.contains(node->text(0)))
+            ExpandWithDescendants(node);
+    }
+    frame.ActivateChildWindow(window);
+    frame.UpdateCommands();
+    return window;
+}

@@ -1,0 +1,205 @@
+#include "state/CreditsWindow.h"
+
+#include "platform/Guard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires; once, before the picture is read.
+static void InitPicture()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(credits);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr int kStepPixels = 2;
+constexpr int kLinePixels = 22;
+
+QPointer<CreditsWindow>& Current()
+{
+    static QPointer<CreditsWindow> form;
+    return form;
+}
+
+// The splash, which the first activation destroys: never an about box opened since.
+QPointer<CreditsWindow>& Splash()
+{
+    static QPointer<CreditsWindow> form;
+    return form;
+}
+
+QFont CreditsFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(19);
+    return font;
+}
+
+CreditsWindow* MakeCredits(bool scrolling)
+{
+    auto* form = new CreditsWindow;
+    Current() = form;
+    form->scrollingText->SetScrolling(scrolling);
+    form->show();
+    form->raise();
+    return form;
+}
+
+} // namespace
+
+ScrollingText::ScrollingText(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the window
+    setFont(CreditsFont());
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTickMs);
+    connect(timer_, &QTimer::timeout, this, Guard(this, &ScrollingText::Step));
+}
+
+void ScrollingText::SetScrolling(bool on)
+{
+    if (on) {
+        offset_ = height();
+        timer_->start();
+    } else {
+        offset_ = 0;
+        timer_->stop();
+    }
+    update();
+}
+
+bool ScrollingText::Scrolling() const
+{
+    return timer_->isActive();
+}
+
+int ScrollingText::TextHeight() const
+{
+    return int(Lines.size()) * kLinePixels;
+}
+
+void ScrollingText::Step()
+{
+    offset_ -= kStepPixels;
+    if (offset_ + TextHeight() < 0)
+        offset_ = height();
+    update();
+}
+
+void ScrollingText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor text = palette().color(QPalette::ButtonText);
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const QRect line(0, offset_ + int(i) * kLinePixels, width(), kLinePixels);
+        if (!line.intersects(rect()))
+            continue;
+        // Raised: a light edge above left, a shadow below right, the text between.
+        painter.setPen(light);
+        painter.drawText(line.translated(-1, -1), Qt::AlignCenter, Lines[i]);
+        painter.setPen(dark);
+        painter.drawText(line.translated(1, 1), Qt::AlignCenter, Lines[i]);
+        painter.setPen(text);
+        painter.drawText(line, Qt::AlignCenter, Lines[i]);
+    }
+}
+
+CreditsWindow::CreditsWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("ShownCreditsWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The credits never keep the program running once the frame has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Ксалта IDE"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setFixedSize(256, 128);
+
+    InitPicture();
+    picture = new QLabel(this);
+    picture->setPixmap(QPixmap(QStringLiteral(":/credits/credits.png")));
+    picture->setGeometry(0, 0, 256, 128);
+    scrollingText = new ScrollingText(this);
+    scrollingText->Lines = CreditsText();
+    scrollingText->setGeometry(rect());
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void CreditsWindow::pictureClicked()
+{
+    // The window clicked closes, so that every credits window can be closed, the older ones too.
+    close();
+}
+
+void CreditsWindow::mousePressEvent(QMouseEvent*)
+{
+    RunGuarded([this] { pictureClicked(); });
+}
+
+QStringList CreditsText()
+{
+    return {
+        QStringLiteral("Ксалта IDE"),
+        QString(),
+        QStringLiteral("Разработчик:"),
+        QStringLiteral(" Команда Ксалта IDE"),
+        QString(),
+        QStringLiteral("Идея:"),
+        QStringLiteral("Сообщество Ксалты"),
+        QStringLiteral("Команда Ксалта IDE"),
+        QString(),
+        QStringLiteral("Благодарности:"),
+        QStringLiteral("Сообщество - за критику"),
+        QStringLiteral("Тестировщики - за поддержку"),
+        QStringLiteral("Авторы игр - за поддержку"),
+        QString(),
+        QStringLiteral("----"),
+        QString(),
+        QStringLiteral("Если есть претензии"),
+        QStringLiteral("Пишите на"),
+        QStringLiteral("ide@example.org"),
+    };
+}
+
+CreditsWindow* ShowSplash()
+{
+    CreditsWindow* form = MakeCredits(false);
+    Splash() = form;
+    // No event loop runs yet: the window is drawn here and now.
+    form->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return form;
+}
+
+CreditsWindow* ShowCredits()
+{
+    return MakeCredits(true);
+}
+
+CreditsWindow* ShownCreditsWindow()
+{
+    return Current();
+}
+
+void DestroySplash()
+{
+    delete Splash().data();
+}

@@ -1,0 +1,468 @@
+// Projects on disk: saving, opening and closing through the frame's commands, with real files.
+#include "support/ProjectDisk.h"
+#include "support/Typing.h"
+#include "editing/ModuleEditors.h"
+#include "platform/TreeView.h"
+#include "platform/CodeEditor.h"
+#include "app/ProjectFiles.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kMain = QStringLiteral("новый.pua");
+const QString kUtil = QStringLiteral("lib\\util.pua");
+
+// A new project in the temporary folder: title Игра, author "-", created 21.12.2025, its
+// main file holding two lines, and the module lib\util.pua created through "Создать".
+struct SavedGame : DiskFrame {
+    SavedGame()
+    {
+        NewProject(tmp.path());
+        P().title = QStringLiteral("Игра");
+        P().rootNode->setText(0, P().title);
+        P().author = QStringLiteral("-");
+        P().created = QStringLiteral("21.12.2025");
+        EditorWindow* editor = Editor(kMain, 1);
+        editor->editor->SetLines({QStringLiteral(":вход"), QStringLiteral("p 'Темно.'")});
+        editor->modified = true;
+        prompter->texts.push_back(kUtil);
+        frame->createModule();
+        Text(kUtil, 1) = QStringList{QStringLiteral("function f()"), QStringLiteral("end")};
+        prompter->asked.clear();
+    }
+};
+
+// Windows-1251 bytes written out by hand.
+const QByteArray kGameXml = "<project title=\"\xC8\xE3\xF0\xE0\" author=\"-\" created=\"21.12.2025\">\r\n"
+                            "<file flag=\"main\">\xED\xEE\xE2\xFB\xE9.pua</file>\r\n"
+                            "<file flag=\"module\">lib\\util.pua</file>\r\n"
+                            "</project>\r\n";
+const QByteArray kMainBytes = ":\xE2\xF5\xEE\xE4\r\np '\xD2\xE5\xEC\xED\xEE.'\r\n";
+const QByteArray kUtilBytes = "function f()\r\nend\r\n";
+
+} // namespace
+
+class TstProjectFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aNewProjectIsSavedByteForByteAndOpensAsItWas()
+    {
+        SavedGame g;
+        g.Save(g.Path(QStringLiteral("game"))); // no extension: ".xml" is added
+        QCOMPARE(g.prompter->asked, QStringList{kSaveFilter});
+        const QString xml = g.Path(QStringLiteral("game.xml"));
+        QCOMPARE(ReadBytes(xml), kGameXml);
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes); // the folder was made
+        QCOMPARE(g.P().filename, xml);
+        QCOMPARE(g.frame->StatusText(), QStringLiteral("Сохранено"));
+        QVERIFY(!g.Editor(kMain, 1)->modified);
+
+        g.Open(xml);
+        QCOMPARE(int(g.ws().projects.size()), 2);
+        const project& opened = g.P(1);
+        QCOMPARE(opened.number, 2);
+        QCOMPARE(g.ws().currentProject, 2);
+        QCOMPARE(opened.title, QStringLiteral("Игра"));
+        QCOMPARE(opened.author, QStringLiteral("-"));
+        QCOMPARE(opened.created, QStringLiteral("21.12.2025"));
+        QCOMPARE(opened.filename, xml);
+        QCOMPARE(opened.dir, g.P(0).dir);
+        QVERIFY(!opened.modified);
+        QCOMPARE(opened.rootNode->text(0), QStringLiteral("Игра"));
+        QCOMPARE(g.Children(opened.rootNode), (QStringList{QStringLiteral("Главный"), QStringLiteral("Модули"),
+                                                           QStringLiteral("Контент")}));
+        QCOMPARE(g.Children(opened.mainNode), QStringList{kMain});
+        QCOMPARE(g.Children(opened.modulesNode), QStringList{kUtil});
+        QCOMPARE(g.Text(kMain, 2), g.Text(kMain, 1));
+        QCOMPARE(g.Text(kUtil, 2), g.Text(kUtil, 1));
+        QVERIFY(RzTreeView1Bold(opened.rootNode) && !RzTreeView1Bold(g.P(0).rootNode));
+        QCOMPARE(g.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
+        EditorWindow* editor = g.Editor(kMain, 2);
+        QVERIFY(editor && editor->isMaximized());
+        QCOMPARE(editor->editor->GetLines(), g.Text(kMain, 1));
+
+        // Saved again unchanged, the bytes are the same.
+        g.Save();
+        QCOMPARE(ReadBytes(xml), kGameXml);
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+    }
+
+    void theExampleGameOpensAndSavesBackUnchanged()
+    {
+        DiskFrame f;
+        const QString source = QStringLiteral(KSALTA_SOURCE_DIR "/examples/cave");
+        const QMap<QString, QByteArray> original = Snapshot(source);
+        QCOMPARE(original.size(), 3);
+        for (auto it = original.cbegin(); it != original.cend(); ++it)
+            QVERIFY(WriteBytes(f.tmp.filePath(it.key()), it.value()));
+
+        f.Open(f.Path(QStringLiteral("cave.xml")));
+        QCOMPARE(f.P().title, QStringLiteral("Пещера"));
+        QCOMPARE(f.Children(f.P().mainNode), QStringList{QStringLiteral("main.pua")});
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("items.pua")});
+        QCOMPARE(f.Text(QStringLiteral("main.pua"), 1).value(2), QStringLiteral(":вход"));
+        QVERIFY(f.Editor(QStringLiteral("main.pua"), 1)->isMaximized());
+
+        f.Save();
+        QCOMPARE(f.frame->StatusText(), QStringLiteral("Сохранено"));
+        QCOMPARE(Snapshot(f.tmp.path()), original);
+    }
+
+    void titlesAndNamesWithMarkupCharactersReadBackUnchanged()
+    {
+        SavedGame g;
+        g.P().title = QStringLiteral("\"Тьма\" & <свет> 'в' пещере");
+        g.P().author = QStringLiteral("О'Брайен & Ко");
+        g.prompter->texts.push_back(QStringLiteral("a&b <c>.pua"));
+        g.frame->createModule();
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QVERIFY(ReadBytes(g.Path(QStringLiteral("game.xml"))).contains("&quot;\xD2\xFC\xEC\xE0&quot; &amp; &lt;"));
+        g.Open(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(g.P(1).title, g.P(0).title);
+        QCOMPARE(g.P(1).author, g.P(0).author);
+        QCOMPARE(g.Children(g.P(1).modulesNode), (QStringList{kUtil, QStringLiteral("a&b <c>.pua")}));
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
+    }
+
+    void everySaveLeavesEachFileHoldingItsText()
+    {
+        SavedGame g;
+        const QString xml = g.Path(QStringLiteral("game.xml"));
+        g.Save(xml);
+        const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+        for (const QString& name : {QStringLiteral("game.xml"), kMain}) {
+            QFile file(g.Path(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
+        QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
+        g.Save();
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
+        QCOMPARE(ReadBytes(xml), kGameXml);
+        // A file that holds its text already is not replaced.
+        QCOMPARE(QFileInfo(xml).lastModified(), old);
+    }
+
+    void theSaveDialogAddsXmlOnlyToANameWithoutExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "game" << "game.xml";
+        QTest::newRow("another extension") << "game.txt" << "game.txt";
+        QTest::newRow("a dot in the folder only") << "my.dir/game" << "my.dir/game.xml";
+    }
+    void theSaveDialogAddsXmlOnlyToANameWithoutExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        SavedGame g;
+        g.Save(g.Path(typed));
+        QCOMPARE(ReadBytes(g.Path(written)), kGameXml);
+        QCOMPARE(g.P().filename, g.Path(written));
+    }
+
+    void cancellingTheSaveDialogWritesNothing()
+    {
+        SavedGame g;
+        g.frame->clearStatus();
+        g.prompter->files.push_back(QString()); // a null answer is Cancel
+        g.frame->saveProject();
+        QCOMPARE(g.P().filename, QString());
+        QCOMPARE(g.frame->StatusText(), QString());
+        QVERIFY(g.Editor(kMain, 1)->modified);
+        QCOMPARE(Snapshot(g.tmp.path()), (QMap<QString, QByteArray>{}));
+
+        // "Сохранить как" always asks, and saves into the other folder the texts but not the content.
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        g.prompter->files.push_back(g.Path(QStringLiteral("copy/game.xml")));
+        g.frame->saveProjectAs();
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/lib/util.pua"))), kUtilBytes);
+        QCOMPARE(g.P().filename, g.Path(QStringLiteral("copy/game.xml")));
+        QCOMPARE(g.P().dir, QDir::toNativeSeparators(g.tmp.path() + u'/'));
+        g.prompter->files.push_back(QString());
+        g.frame->saveProjectAs();
+        QCOMPARE(g.P().filename, g.Path(QStringLiteral("copy/game.xml")));
+    }
+
+    // A file in the way that the project never read or wrote (another project's main file of
+    // the same name) is replaced only when the user says so; its own files are replaced freely.
+    void filesTheProjectNeverHadAreReplacedOnlyOnYes()
+    {
+        SavedGame g;
+        QVERIFY(WriteBytes(g.Path(kMain), "p 'other'\r\n"));
+        g.prompter->answers = {Answer::No};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(g.prompter->asked.size(), 2);
+        QVERIFY2(g.prompter->asked[1].contains(kMain) && !g.prompter->asked[1].contains(QStringLiteral("util")),
+                 qPrintable(g.prompter->asked[1]));
+        QCOMPARE(Snapshot(g.tmp.path()), (QMap<QString, QByteArray>{{kMain, "p 'other'\r\n"}}));
+        QCOMPARE(g.P().filename, QString());
+        QVERIFY(g.Editor(kMain, 1)->modified);
+
+        g.prompter->answers = {Answer::Yes};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(g.P().filename, g.Path(QStringLiteral("game.xml")));
+
+        g.prompter->asked.clear();
+        g.Text(kUtil, 1) << QStringLiteral("-- more");
+        g.Save();
+        QCOMPARE(g.prompter->asked, QStringList{});
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes + "-- more\r\n");
+    }
+
+    void charactersTheCodePageLacksAreAskedAboutBeforeWriting()
+    {
+        SavedGame g;
+        g.Text(kUtil, 1) = QStringList{QStringLiteral("p 'ok'"), QStringLiteral("p 'смайл 😀'")};
+        g.prompter->answers = {Answer::Cancel};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(g.prompter->asked.size(), 2);
+        QVERIFY2(g.prompter->asked[1].contains(QStringLiteral("\"lib\\util.pua\", строка 2")),
+                 qPrintable(g.prompter->asked[1]));
+        QCOMPARE(Snapshot(g.tmp.path()), (QMap<QString, QByteArray>{}));
+        QCOMPARE(g.P().filename, QString());
+        QVERIFY(g.Editor(kMain, 1)->modified);
+
+        g.prompter->answers = {Answer::Yes};
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), QByteArray("p 'ok'\r\np '\xF1\xEC\xE0\xE9\xEB ?'\r\n"));
+        QCOMPARE(g.frame->StatusText(), QStringLiteral("Сохранено"));
+    }
+
+    void aFailedSaveTellsWhichFileFailedAndKeepsEveryMark_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QStringList>("rewritten"); // files written before the failing one
+        // As root permissions stop no write, so the faults are a folder where a file goes and a
+        // file where a folder goes.
+        QTest::newRow("main file") << kMain << QStringList();
+        QTest::newRow("module's folder") << QStringLiteral("lib") << QStringList{kMain};
+        QTest::newRow("project file") << QStringLiteral("game.xml") << QStringList{kMain, QStringLiteral("lib/util.pua")};
+    }
+    void aFailedSaveTellsWhichFileFailedAndKeepsEveryMark()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, rewritten);
+        SavedGame g;
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        OpenModule(*g.frame, kUtil);
+        for (EditorWindow* editor : {g.Editor(kMain, 1), g.Editor(kUtil, 1)}) {
+            editor->editor->SetLines({QStringLiteral("изменено")});
+            editor->modified = true;
+        }
+        g.P().modified = true;
+        const QString path = g.tmp.filePath(failing);
+        if (failing == QStringLiteral("lib")) {
+            QVERIFY(QDir(path).removeRecursively());
+            QVERIFY(WriteBytes(path, "a file where the folder was"));
+        } else {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        }
+        const QMap<QString, QByteArray> before = Snapshot(g.tmp.path());
+        g.prompter->asked.clear();
+        g.frame->clearStatus();
+
+        g.Save();
+        QCOMPARE(g.prompter->asked.size(), 1);
+        const QString told = g.prompter->asked[0];
+        QVERIFY2(told.contains(QStringLiteral("не сохранён")) && told.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(told));
+        QVERIFY(g.P().modified);
+        QVERIFY(g.Editor(kMain, 1)->modified);
+        QVERIFY(g.Editor(kUtil, 1)->modified);
+        QCOMPARE(g.P().filename, g.Path(QStringLiteral("game.xml")));
+        QVERIFY(g.frame->StatusText() != QStringLiteral("Сохранено"));
+
+        // Nothing half written and no temporary left: every file is as it was, but for those
+        // the save had written whole before it failed.
+        QMap<QString, QByteArray> after = Snapshot(g.tmp.path());
+        for (const QString& name : rewritten) {
+            QCOMPARE(after.value(name), QByteArray("\xE8\xE7\xEC\xE5\xED\xE5\xED\xEE\r\n"));
+            after[name] = before.value(name);
+        }
+        QCOMPARE(after, before);
+    }
+
+    void savingOneProjectLeavesTheOtherProjectsEditorsAlone()
+    {
+        DiskFrame f;
+        f.NewProject(f.Path(QStringLiteral("один")));
+        f.NewProject(f.Path(QStringLiteral("два")));
+        for (int number : {1, 2}) {
+            f.Editor(kMain, number)->editor->SetLines({QString::number(number)});
+            f.Editor(kMain, number)->modified = true;
+        }
+        f.Save(f.Path(QStringLiteral("два/game.xml")));
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("два/новый.pua"))), QByteArray("2\r\n"));
+        QVERIFY(!f.Editor(kMain, 2)->modified);
+        QVERIFY(f.Editor(kMain, 1)->modified);
+        QCOMPARE(f.Text(kMain, 1), QStringList()); // its text stays with its editor
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("один/новый.pua"))));
+    }
+
+    void openingABrokenProjectTellsWhyAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("xml"); // "<none>": no file at all
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QByteArray("<none>") << QStringLiteral("XML: не удаётся открыть файл");
+        QTest::newRow("malformed") << QByteArray("<project title=\"a\">\r\n</project>\r\nхвост")
+                                   << QStringLiteral("Ошибка в XML-документе: ");
+        QTest::newRow("no element") << QByteArray("<!-- пусто -->") << QStringLiteral("нет ни одного элемента");
+        QTest::newRow("a module that cannot be read")
+            << QByteArray("<project><file flag=\"main\">main.pua</file><file flag=\"module\">нет.pua</file></project>")
+            << QStringLiteral("не удаётся прочитать файл");
+    }
+    void openingABrokenProjectTellsWhyAndChangesNothing()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, told);
+        DiskFrame f;
+        f.NewProject(f.Path(QStringLiteral("открытый")));
+        const QString path = f.Path(QStringLiteral("broken/game.xml"));
+        if (xml != "<none>")
+            QVERIFY(WriteBytes(path, xml));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("broken/main.pua")), "p 'x'\r\n"));
+        f.frame->ShowStatus(QStringLiteral("до"));
+        f.prompter->asked.clear();
+
+        f.Open(path);
+        QCOMPARE(f.prompter->asked.size(), 2); // the dialog, then the message
+        const QString message = f.prompter->asked[1];
+        QVERIFY2(message.contains(path) && message.contains(told), qPrintable(message));
+        QCOMPARE(int(f.ws().projects.size()), 1);
+        QCOMPARE(f.frame->projectTree().topLevelItemCount(), 1);
+        QCOMPARE(int(f.ws().texts.size()), 1);
+        QCOMPARE(f.ws().currentProject, 1);
+        QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
+        QCOMPARE(f.frame->StatusText(), QStringLiteral("до"));
+    }
+
+    void entriesLeadingOutOfTheFolderArePassedOverAndNamed()
+    {
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("secret.pua")), "секрет"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/lib/ok.pua")), "p 'ok'\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/game.xml")),
+                           "<project title=\"P\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                           "<file flag=\"module\">..\\secret.pua</file>\r\n<file flag=\"module\">/etc/passwd</file>\r\n"
+                           "<file flag=\"media\">C:\\fon.jpg</file>\r\n<file flag=\"module\">lib\\ok.pua</file>\r\n"
+                           "<file flag=\"module\"></file>\r\n</project>\r\n"));
+        f.Open(f.Path(QStringLiteral("p/game.xml")));
+        QCOMPARE(f.prompter->asked.size(), 2);
+        const QString message = f.prompter->asked[1];
+        for (const char* name : {"\"..\\secret.pua\"", "\"/etc/passwd\"", "\"C:\\fon.jpg\"", "\"\" (имя пустое)"})
+            QVERIFY2(message.contains(QString::fromUtf8(name)), qPrintable(message));
+        QCOMPARE(f.Children(f.P().mainNode), QStringList{QStringLiteral("main.pua")});
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("lib\\ok.pua")});
+        QCOMPARE(f.P().contentNode->childCount(), 0);
+        QCOMPARE(int(f.ws().texts.size()), 2);
+        QCOMPARE(f.Text(QStringLiteral("lib\\ok.pua"), 1), QStringList{QStringLiteral("p 'ok'")});
+        QCOMPARE(f.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
+    }
+
+    void theLastMainEntryOpensAndAProjectWithoutOneOpensNothing()
+    {
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("a.pua")), "a"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("b.pua")), "b"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("two.xml")),
+                           "<game><file flag=\"main\">a.pua</file><file flag=\"main\">b.pua</file></game>"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("none.xml")), "<project><file flag=\"module\">a.pua</file></project>"));
+        f.Open(f.Path(QStringLiteral("two.xml")));
+        QCOMPARE(f.Children(f.P().mainNode), (QStringList{QStringLiteral("a.pua"), QStringLiteral("b.pua")}));
+        QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
+        QVERIFY(f.Editor(QStringLiteral("b.pua"), 1));
+        f.Open(f.Path(QStringLiteral("none.xml")));
+        QCOMPARE(f.P(1).mainNode->childCount(), 0);
+        QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
+        // Opened without its main file, as a restore does.
+        QVERIFY(LoadProject(*f.frame, f.Path(QStringLiteral("two.xml")), false));
+        QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
+        QCOMPARE(f.ws().currentProject, 3);
+    }
+
+    void closingAModifiedProjectAsksToSaveIt_data()
+    {
+        QTest::addColumn<bool>("editorChanged");
+        QTest::addColumn<QList<Answer>>("answers"); // the editor's question first, then the project's
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        using L = QList<Answer>;
+        QTest::newRow("unmodified: nothing asked") << false << L{} << true << false;
+        QTest::newRow("editor Yes, project Yes") << true << L{Answer::Yes, Answer::Yes} << true << true;
+        QTest::newRow("editor Yes, project No") << true << L{Answer::Yes, Answer::No} << true << false;
+        QTest::newRow("editor Yes, project Cancel") << true << L{Answer::Yes, Answer::Cancel} << false << false;
+        QTest::newRow("editor No: the project is not modified") << true << L{Answer::No} << true << false;
+        QTest::newRow("editor Cancel keeps it open") << true << L{Answer::Cancel} << false << false;
+    }
+    void closingAModifiedProjectAsksToSaveIt()
+    {
+        QFETCH(bool, editorChanged);
+        QFETCH(QList<Answer>, answers);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        SavedGame g;
+        g.Save(g.Path(QStringLiteral("game.xml")));
+        EditorWindow* editor = g.Editor(kMain, 1);
+        if (editorChanged) {
+            editor->editor->SetLines({QStringLiteral("новое")});
+            editor->modified = true;
+        }
+        g.prompter->asked.clear();
+        g.prompter->answers.assign(answers.begin(), answers.end());
+
+        g.frame->closeProject();
+        QStringList expected;
+        if (editorChanged)
+            expected << QStringLiteral("Текст \"новый.pua\" изменен. Сохранить?");
+        if (answers.size() == 2)
+            expected << QStringLiteral("Сохранить проект \"Игра\"?");
+        if (closed)
+            expected << QStringLiteral("Проект \"Игра\" был закрыт.");
+        QCOMPARE(g.prompter->asked, expected);
+        QCOMPARE(g.ws().projects.empty(), closed);
+        QCOMPARE(g.frame->projectTree().topLevelItemCount(), closed ? 0 : 1);
+        QCOMPARE(g.ws().texts.empty(), closed);
+        QCOMPARE(ReadBytes(g.Path(kMain)), saved ? QByteArray("\xED\xEE\xE2\xEE\xE5\r\n") : kMainBytes);
+        if (!closed && answers.value(0) == Answer::Yes)
+            QCOMPARE(g.Text(kMain, 1), QStringList{QStringLiteral("новое")}); // kept, to be saved later
+        if (closed) {
+            QCOMPARE(g.ws().currentProject, 0);
+            QVERIFY(!g.frame->action(Command::SaveProject)->isEnabled());
+        }
+    }
+
+    void closingAProjectMakesTheFirstOtherOneCurrentAndFreesItsNumber()
+    {
+        DiskFrame f;
+        f.NewProject(f.Path(QStringLiteral("один")));
+        f.NewProject(f.Path(QStringLiteral("два")));
+        f.NewProject(f.Path(QStringLiteral("три")));
+        f.ws().SetCurrentProject(2);
+        f.prompter->asked.clear();
+        f.frame->closeProject();
+        QCOMPARE(f.ws().currentProject, 1);
+        QVERIFY(TreeView::NodeBold(f.P(0).rootNode));
+        QCOMPARE(f.frame->childArea->subWindowList().size(), 2);
+        QCOMPARE(f.ws().TextIndex(kMain, 2), -1);
+
+        f.ws().SetCurrentProject(3);
+        f.frame->closeProject();
+        f.NewProject(f.Path(QStringLiteral("четыре")));
+        QCOMPARE(f.ws().currentProject, 2); // the number is given again, with no text of the old one
+        QCOMPARE(f.Text(kMain, 2), QStringList());
+    }
+
+private:
+    static bool RzTreeView1Bold(const QTreeWidgetItem* node) { return TreeView::NodeBold(node); }
+};
+
+QTEST_MAIN(TstProjectFiles)
+#include "tst_projectfiles.moc"
