@@ -9,7 +9,7 @@
 // Usage: bench_outline             everything
 //        bench_outline --refresh   the refresh on Enter alone
 
-#include "BenchFrame.h"
+#include "support/FakeFrame.h"
 #include "editing/OutlineScan.h"
 #include "editing/EditorWindow.h"
 #include "platform/Ansi.h"
@@ -182,7 +182,7 @@ void Ratio(const char* name, double value)
 // The refresh on Enter in the main file's window of a project of `modules` modules.
 double EnterRefreshMs(const QString& dir, int modules)
 {
-    BenchFrame frame;
+    FakeFrame frame;
     Workspace& ws = frame.workspace();
     const int number = EnterWorkspace(ws, frame.projectTree(), NewProjectRecord(dir, QDate::currentDate()));
     const project& p = ws.projects[ws.ProjectIndex(number)];

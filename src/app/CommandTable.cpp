@@ -1,4 +1,4 @@
-#include "app/CommandTable.h"
+#include "app/Commands.h"
 
 #include "app/MainFrame.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandTable.h"
+#include "app/Commands.h"
 #include "editing/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"

@@ -25,11 +25,11 @@ NodePlace PlaceOf(const Workspace& ws, const QTreeWidgetItem* node);
 
 // The popup's items that a right click on a node of this kind shows.
 struct PopupItems {
-    bool addContent = false;   // N1 "Добавить" (content)
-    bool createModule = false; // N11 "Создать"
-    bool addModule = false;    // N12 "Добавить" (module)
-    bool close = false;        // N15 "Закрыть"
-    bool remove = false;       // N17 "Удалить"
+    bool addContent = false;   // "Добавить" (content)
+    bool createModule = false; // "Создать"
+    bool addModule = false;    // "Добавить" (module)
+    bool close = false;        // "Закрыть"
+    bool remove = false;       // "Удалить"
     bool operator==(const PopupItems&) const = default;
 };
 PopupItems PopupItemsFor(NodeKind kind);

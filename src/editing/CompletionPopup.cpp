@@ -118,7 +118,7 @@ CompletionPopup::CompletionPopup(NameLists& names, CodeEditor* editor)
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setObjectName(QStringLiteral("SynCompletionProposal1"));
+    setObjectName(QStringLiteral("completionPopup"));
     setModel(model_);
     setItemDelegate(new RowDelegate(this));
     setUniformItemSizes(true);

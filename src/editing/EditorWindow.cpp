@@ -4,6 +4,7 @@
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
 #include "editing/OutlineRefresh.h"
+#include "editing/SearchColumn.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -25,14 +26,8 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     resize(627, 447);
     setWindowIcon(TreePicture(picFile));
 
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    searchLabel = new QLabel(QStringLiteral("Поиск"), body);
-    searchLabel->setFixedHeight(13);
-    column->addWidget(searchLabel);
+    QVBoxLayout* column = SearchColumn(this, searchLabel);
+    QWidget* body = column->parentWidget();
 
     searchPanel = new QWidget(body);
     searchPanel->setFixedHeight(23);

@@ -5,6 +5,7 @@
 #include "editing/Outline.h"
 #include "editing/OutlineScan.h"
 #include "editing/EditorWindow.h"
+#include "editing/SearchColumn.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/TreeView.h"
@@ -46,13 +47,8 @@ StructureWindow::StructureWindow(IFrame& frame) : frame_(frame)
     resize(441, 431);
     setWindowIcon(CommandPicture(5));
 
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    searchLabel = new QLabel(QStringLiteral("Поиск"), body);
-    searchLabel->setFixedHeight(13);
-    column->addWidget(searchLabel);
+    QVBoxLayout* column = SearchColumn(this, searchLabel);
+    QWidget* body = column->parentWidget();
     searchBar = new QLineEdit(body);
     searchBar->setFixedHeight(21);
     column->addWidget(searchBar);

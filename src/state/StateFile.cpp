@@ -100,6 +100,16 @@ SavedProject ReadProject(const TXmlDElement& element)
     return p;
 }
 
+// The place of a window or the frame, the same four attributes in both lines.
+template <class Placed>
+void ReadPlace(const TXmlDElement& element, Placed& placed)
+{
+    placed.width = Num(element, "width", 256);
+    placed.height = Num(element, "height", 256);
+    placed.top = Num(element, "top", 0);
+    placed.left = Num(element, "left", 0);
+}
+
 SavedWindow ReadWindow(const TXmlDElement& element)
 {
     SavedWindow w;
@@ -109,10 +119,7 @@ SavedWindow ReadWindow(const TXmlDElement& element)
     w.tag = Num(element, "tag", 0);
     w.editorX = Num(element, "editorx", 0);
     w.editorY = Num(element, "editory", 0);
-    w.width = Num(element, "width", 256);
-    w.height = Num(element, "height", 256);
-    w.top = Num(element, "top", 0);
-    w.left = Num(element, "left", 0);
+    ReadPlace(element, w);
     w.active = Bool(element, "active", true);
     return w;
 }
@@ -127,10 +134,7 @@ SavedFrame ReadFrame(const TXmlDElement& element)
     f.awcl = Text(element, "awcl");
     f.awws = Num(element, "awws", std::nullopt);
     f.leftside = Num(element, "leftside", 0);
-    f.width = Num(element, "width", 256);
-    f.height = Num(element, "height", 256);
-    f.top = Num(element, "top", 0);
-    f.left = Num(element, "left", 0);
+    ReadPlace(element, f);
     f.state = Num(element, "state", 0);
     return f;
 }

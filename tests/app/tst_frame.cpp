@@ -59,29 +59,29 @@ private Q_SLOTS:
                             bool picture) { QTest::newRow(name) << menu << caption << key << picture; };
         const QString project = QStringLiteral("Проект"), edit = QStringLiteral("Правка"),
                       windows = QStringLiteral("Окна");
-        row("N10", project, QStringLiteral("Н&овый"), QKeySequence(QStringLiteral("Ctrl+N")), true);
-        row("N2", project, QStringLiteral("&Открыть"), QKeySequence(QStringLiteral("Ctrl+O")), true);
-        row("N3", project, QStringLiteral("С&охранить"), QKeySequence(QStringLiteral("Ctrl+S")), true);
-        row("N13", project, QStringLiteral("С&охранить как"), QKeySequence(), true);
-        row("N24", project, QStringLiteral("Структура проекта"), QKeySequence(QStringLiteral("F2")), true);
-        row("N22", project, QStringLiteral("Запустить"), QKeySequence(QStringLiteral("F9")), true);
-        row("N7", project, QStringLiteral("Модуль"), QKeySequence(), false);
-        row("N6", project, QStringLiteral("Контент"), QKeySequence(), false);
-        row("N14", project, QStringLiteral("Свойства"), QKeySequence(QStringLiteral("F4")), true);
-        row("N20", edit, QStringLiteral("Найти"), QKeySequence(QStringLiteral("F3")), true);
-        row("N23", edit, QStringLiteral("Найти далее"), QKeySequence(QStringLiteral("Ctrl+L")), true);
-        row("N21", edit, QStringLiteral("Заменить"), QKeySequence(QStringLiteral("Ctrl+F3")), true);
-        row("N19", QStringLiteral("Настройки"), QStringLiteral("Путь к интерпретатору"), QKeySequence(), false);
-        row("N26", windows, QStringLiteral("Закрыть все"), QKeySequence(QStringLiteral("Ctrl+Alt+X")), false);
-        row("N27", windows, QStringLiteral("Каскадом"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), false);
-        row("N28", windows, QStringLiteral("Горизонтальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+H")), false);
-        row("N29", windows, QStringLiteral("Вертикальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), false);
-        row("N30", windows, QStringLiteral("Следующее"), QKeySequence(QStringLiteral("Ctrl+Alt+N")), false);
-        row("N31", windows, QStringLiteral("Предыдущее"), QKeySequence(QStringLiteral("Ctrl+Alt+P")), false);
-        row("N110", windows, QStringLiteral("Рабочий стиль 1"), QKeySequence(), false);
-        row("N210", windows, QStringLiteral("Рабочий стиль 2"), QKeySequence(), false);
-        row("N39", QStringLiteral("?"), QStringLiteral("О программе"), QKeySequence(), false);
-        row("N40", QStringLiteral("?"), QStringLiteral("Справка"), QKeySequence(), false);
+        row("new project", project, QStringLiteral("Н&овый"), QKeySequence(QStringLiteral("Ctrl+N")), true);
+        row("open", project, QStringLiteral("&Открыть"), QKeySequence(QStringLiteral("Ctrl+O")), true);
+        row("save", project, QStringLiteral("С&охранить"), QKeySequence(QStringLiteral("Ctrl+S")), true);
+        row("save as", project, QStringLiteral("С&охранить как"), QKeySequence(), true);
+        row("structure", project, QStringLiteral("Структура проекта"), QKeySequence(QStringLiteral("F2")), true);
+        row("run", project, QStringLiteral("Запустить"), QKeySequence(QStringLiteral("F9")), true);
+        row("module menu", project, QStringLiteral("Модуль"), QKeySequence(), false);
+        row("content menu", project, QStringLiteral("Контент"), QKeySequence(), false);
+        row("properties", project, QStringLiteral("Свойства"), QKeySequence(QStringLiteral("F4")), true);
+        row("find", edit, QStringLiteral("Найти"), QKeySequence(QStringLiteral("F3")), true);
+        row("find next", edit, QStringLiteral("Найти далее"), QKeySequence(QStringLiteral("Ctrl+L")), true);
+        row("replace", edit, QStringLiteral("Заменить"), QKeySequence(QStringLiteral("Ctrl+F3")), true);
+        row("interpreter path", QStringLiteral("Настройки"), QStringLiteral("Путь к интерпретатору"), QKeySequence(), false);
+        row("close all", windows, QStringLiteral("Закрыть все"), QKeySequence(QStringLiteral("Ctrl+Alt+X")), false);
+        row("cascade", windows, QStringLiteral("Каскадом"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), false);
+        row("tile horizontally", windows, QStringLiteral("Горизонтальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+H")), false);
+        row("tile vertically", windows, QStringLiteral("Вертикальной плиткой"), QKeySequence(QStringLiteral("Ctrl+Alt+V")), false);
+        row("next window", windows, QStringLiteral("Следующее"), QKeySequence(QStringLiteral("Ctrl+Alt+N")), false);
+        row("previous window", windows, QStringLiteral("Предыдущее"), QKeySequence(QStringLiteral("Ctrl+Alt+P")), false);
+        row("working layout 1", windows, QStringLiteral("Рабочий стиль 1"), QKeySequence(), false);
+        row("working layout 2", windows, QStringLiteral("Рабочий стиль 2"), QKeySequence(), false);
+        row("about", QStringLiteral("?"), QStringLiteral("О программе"), QKeySequence(), false);
+        row("help", QStringLiteral("?"), QStringLiteral("Справка"), QKeySequence(), false);
     }
     void menuHasEveryCommand()
     {

@@ -313,7 +313,7 @@ private Q_SLOTS:
     void thePopupShowsTheItemsOfTheClickedNode_data()
     {
         QTest::addColumn<QString>("node");
-        QTest::addColumn<QList<bool>>("shown"); // N1 content "Добавить", N11, N12, N15, N17
+        QTest::addColumn<QList<bool>>("shown"); // content "Добавить", "Создать", module "Добавить", "Закрыть", "Удалить"
         using L = QList<bool>;
         QTest::newRow("Модули") << "modules" << L{false, true, true, false, false};
         QTest::newRow("a module") << "module" << L{false, true, true, false, true};

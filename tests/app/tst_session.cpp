@@ -20,6 +20,15 @@ namespace {
 
 const QString kMain = QStringLiteral("main.pua");
 
+// A path below a regular file of `dir`: no folder can be made there, for root too (ENOTDIR).
+QString PathUnderAFile(const QTemporaryDir& dir, const QString& rest)
+{
+    QFile blocker(dir.filePath(QStringLiteral("file.txt")));
+    if (!blocker.open(QIODevice::WriteOnly))
+        qFatal("cannot make %s", qPrintable(blocker.fileName()));
+    return dir.filePath(QStringLiteral("file.txt/") + rest);
+}
+
 // Copies the example project into `folder` under `title`; returns its project file.
 QString CopyExample(const QString& folder, const QString& title)
 {
@@ -422,12 +431,9 @@ private Q_SLOTS:
     void aSaveThatFailsAtTheCloseKeepsTheFrameOpen()
     {
         QTemporaryDir dir;
-        QFile blocker(dir.filePath(QStringLiteral("file.txt")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
         Session s(dir.filePath(QStringLiteral("last.xml")));
         s->activated();
-        AddProject(*s.form, QStringLiteral("Пещера"), {{kMain, {}}}, dir.filePath(QStringLiteral("file.txt/п/cave.xml")));
+        AddProject(*s.form, QStringLiteral("Пещера"), {{kMain, {}}}, PathUnderAFile(dir, QStringLiteral("п/cave.xml")));
         s.ws().projects[0].modified = true;
         s.prompter->answers = {Answer::Yes};
         QVERIFY(!s->close());
@@ -439,10 +445,7 @@ private Q_SLOTS:
     void anUnwritableStateFileDoesNotKeepTheUserIn()
     {
         QTemporaryDir dir;
-        QFile blocker(dir.filePath(QStringLiteral("file.txt")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        Session s(dir.filePath(QStringLiteral("file.txt/config/last.xml")));
+        Session s(PathUnderAFile(dir, QStringLiteral("config/last.xml")));
         s->activated();
         QVERIFY(s->close());
         QVERIFY(!s->isVisible());

@@ -1,33 +1,43 @@
 #pragma once
 
-#include "support/FrameFixture.h"
-#include "editing/ModuleEditors.h"
+#include "support/FakeFrame.h"
 #include "editing/EditorWindow.h"
-#include "platform/TreeView.h"
+#include "editing/ModuleEditors.h"
+#include "editing/ModuleEntry.h"
 #include "platform/CodeEditor.h"
 #include "workspace/NewProject.h"
 #include "workspace/ProjectEntry.h"
-#include "app/MainFrame.h"
 
 #include <QComboBox>
+#include <QDate>
 
-// A frame with one new project whose main file's window is open; modules are added on demand.
-struct OutlineFixture : FrameFixture {
-    MainFrame* frame = form.get();
+// A frame of the windows' own with one new project whose main file's window is open; modules
+// are added on demand.
+struct OutlineFixture {
+    FakeFrame fake;
+    FakeFrame* frame = &fake;
 
     OutlineFixture()
     {
+        fake.widget().show();
         NewProject(QStringLiteral("/games/пещера"));
-        prompter->asked.clear();
+    }
+    // A new project with its empty main file open maximised, as "Новый" leaves it.
+    void NewProject(const QString& folder)
+    {
+        const int number = EnterWorkspace(ws(), frame->projectTree(), NewProjectRecord(folder, QDate::currentDate()));
+        const project& p = ws().projects[std::size_t(ws().ProjectIndex(number))];
+        AddModuleText(*frame, p, p.mainNode, kNewMainFile, {}, false);
+        if (EditorWindow* editor = FindEditor(*frame, kNewMainFile, number, true))
+            editor->showMaximized();
     }
     Workspace& ws() { return frame->workspace(); }
     NameLists& names() { return frame->names(); }
     // Adds a module with its text to the current project and its tree branch.
     void AddModule(const QString& name, const QStringList& lines)
     {
-        project& p = *ws().Current();
-        AddFileNode(frame->projectTree(), p.modulesNode, name);
-        ws().texts.push_back(memtext{lines, name, p.number});
+        const project& p = *ws().Current();
+        AddModuleText(*frame, p, p.modulesNode, name, lines, false);
     }
     EditorWindow* Open(const QString& name)
     {

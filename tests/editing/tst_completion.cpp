@@ -26,8 +26,8 @@ struct Editing : OutlineFixture {
 
     Editing()
     {
-        QApplication::setActiveWindow(frame);
-        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QApplication::setActiveWindow(&fake.widget());
+        QVERIFY(QTest::qWaitForWindowActive(&fake.widget()));
     }
     void Start(const QString& line)
     {
@@ -75,8 +75,8 @@ private Q_SLOTS:
         OutlineFixture t;
         t.AddModule(u"items.pua"_s, {u"x = str"_s});
         EditorWindow* window = t.Open(u"items.pua"_s);
-        QApplication::setActiveWindow(t.frame);
-        QVERIFY(QTest::qWaitForWindowActive(t.frame));
+        QApplication::setActiveWindow(&t.fake.widget());
+        QVERIFY(QTest::qWaitForWindowActive(&t.fake.widget()));
         CodeEditor* edit = window->editor;
         edit->setFocus();
         edit->SetCaretX(8);

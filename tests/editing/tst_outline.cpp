@@ -135,8 +135,10 @@ private Q_SLOTS:
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"sleep()"_s, u"кухня"_s, u"eat(what)"_s}));
         QCOMPARE(list->currentText(), u"eat(what)"_s);
         QVERIFY(window->modified);
-        // Each opening appends the module's rows once more until the next refresh.
-        QCOMPARE(t.AddedItems(), (QStringList{u"кухня"_s, u"eat"_s, u"sleep"_s, u"кухня"_s, u"eat"_s}));
+        // Adding the module gave its rows, and each opening appends them once more until the
+        // next refresh.
+        QCOMPARE(t.AddedItems(), (QStringList{u"кухня"_s, u"eat"_s, u"кухня"_s, u"eat"_s, u"sleep"_s, u"кухня"_s,
+                                              u"eat"_s}));
     }
 
     void structureBranchIsReplacedAndTheTreeSorted()

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TstSynEdit : public QObject {
+class TstCodeEditor : public QObject {
     Q_OBJECT
 
     // An editor shown on screen and focused, so that key presses reach it as they would a user's.
@@ -442,5 +442,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSynEdit)
+QTEST_MAIN(TstCodeEditor)
 #include "tst_codeeditor.moc"

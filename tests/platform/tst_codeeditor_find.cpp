@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TstSynEditFind : public QObject {
+class TstCodeEditorFind : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void findAgreesWithText_data()
@@ -102,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSynEditFind)
+QTEST_MAIN(TstCodeEditorFind)
 #include "tst_codeeditor_find.moc"

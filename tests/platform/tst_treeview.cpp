@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-class TstRzTreeView : public QObject {
+class TstTreeView : public QObject {
     Q_OBJECT
 
     static QStringList TopTexts(const TreeView& tree)
@@ -177,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstRzTreeView)
+QTEST_MAIN(TstTreeView)
 #include "tst_treeview.moc"

@@ -52,7 +52,7 @@ struct MenuRow {
     bool separatorBefore = false;
 };
 
-// Every command, each menu's in the order it shows them.
+// Every command, each menu's in the order it shows them (the table is in CommandTable.cpp).
 std::span<const CommandRow> CommandTable();
 // Every menu, those of the menu bar in the bar's order.
 std::span<const MenuRow> MenuTable();

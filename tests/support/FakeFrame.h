@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editing/FindReplaceCommands.h"
+#include "editing/NameLists.h"
+#include "platform/ProgramStarter.h"
+#include "platform/TreeView.h"
+#include "support/ScriptedPrompter.h"
+#include "workspace/Frame.h"
+#include "workspace/Workspace.h"
+
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <algorithm>
+
+// A starter that starts nothing and records what it was asked to start.
+class RecordingStarter final : public ProgramStarter {
+public:
+    QString program;
+    QStringList arguments;
+    bool StartDetached(const QString& started, const QStringList& with, QString*) override
+    {
+        program = started;
+        arguments = with;
+        return true;
+    }
+};
+
+// A frame of the windows' own: a project tree and a child-window area side by side, the
+// workspace and the name lists, a scripted prompter, and the real find and replace, without
+// the frame's menus and commands. Windows and routines that take the frame interface run
+// against it as they do against the frame.
+class FakeFrame final : public IFrame {
+public:
+    FakeFrame()
+    {
+        auto* row = new QHBoxLayout(&widget_);
+        tree_ = new TreeView(&widget_);
+        tree_->SetSortByText(true);
+        area_ = new QMdiArea(&widget_);
+        area_->setActivationOrder(QMdiArea::CreationOrder);
+        row->addWidget(tree_);
+        row->addWidget(area_, 1);
+        widget_.resize(1000, 700);
+        findReplace_ = std::make_unique<FindReplaceCommands>(*this);
+    }
+
+    ScriptedPrompter scripted;
+    RecordingStarter started;
+    QStringList statusTexts;
+
+    QWidget& widget() { return widget_; }
+    QMdiArea& childArea() { return *area_; }
+
+    QWidget* FrameWidget() override { return &widget_; }
+    Workspace& workspace() override { return workspace_; }
+    Prompter& prompter() override { return scripted; }
+    ProgramStarter& starter() override { return started; }
+    NameLists& names() override { return names_; }
+    TreeView& projectTree() override { return *tree_; }
+    IFindReplace& findReplace() override { return *findReplace_; }
+    QList<QMdiSubWindow*> ChildWindows() const override
+    {
+        QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        std::reverse(windows.begin(), windows.end());
+        return windows;
+    }
+    QMdiSubWindow* ActiveChildWindow() const override { return area_->currentSubWindow(); }
+    void AddChildWindow(QMdiSubWindow* window) override { area_->addSubWindow(window); }
+    void ActivateChildWindow(QMdiSubWindow* window) override { area_->setActiveSubWindow(window); }
+    void UpdateCommands() override {}
+    void SetEditMenuEnabled(bool) override {}
+    void ShowStatus(const QString& text) override { statusTexts << text; }
+
+private:
+    QWidget widget_;
+    TreeView* tree_ = nullptr;
+    QMdiArea* area_ = nullptr;
+    Workspace workspace_;
+    NameLists names_;
+    // Last, so that it goes first: its dialogs stand over the frame's widget.
+    std::unique_ptr<FindReplaceCommands> findReplace_;
+};
