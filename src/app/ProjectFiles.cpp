@@ -9,6 +9,7 @@
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
 #include "app/WindowArrangement.h"
+#include "workspace/CaseMatch.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/ProjectFile.h"
@@ -42,6 +43,7 @@ struct ReadProject {
     ProjectFileContent content;
     std::vector<QStringList> texts; // one per main or module entry, in order
     QStringList passedOver;         // entries refused, each with its reason
+    std::vector<DiskMatch> matches; // where each entry read lies on disk
 };
 
 std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& folder, QString* error)
@@ -69,12 +71,18 @@ std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& 
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
             continue;
         }
+        DiskMatch match = MatchOnDisk(folder, entry.name);
         if (entry.flag != FileFlag::Media) {
-            std::optional<QStringList> lines = ReadTextFile(FileSystemPath(folder, entry.name), error);
+            if (match.ambiguous()) {
+                *error = AmbiguityReason(match);
+                return std::nullopt;
+            }
+            std::optional<QStringList> lines = ReadTextFile(match.path, error);
             if (!lines)
                 return std::nullopt;
             read.texts.push_back(std::move(*lines));
         }
+        read.matches.push_back(std::move(match));
         kept.push_back(std::move(entry));
     }
     read.content.files = std::move(kept);
@@ -132,9 +140,14 @@ bool SaveProject(IFrame& frame, const QString& path)
                 outside << QStringLiteral("имя %1").arg(Quoted(name));
             if (flag == FileFlag::Media)
                 continue;
-            const QString file = FileSystemPath(folder, name);
             if (const QString problem = NameProblem(name); !problem.isEmpty())
-                return fail(file, problem);
+                return fail(FileSystemPath(folder, name), problem);
+            // A name that differs from its file only in letter case writes that file, never a
+            // second one beside it.
+            const DiskMatch match = MatchOnDisk(folder, name);
+            if (match.ambiguous())
+                return fail(match.path, AmbiguityReason(match));
+            const QString file = match.path;
             const int text = ws.TextIndex(name, number);
             if (text < 0)
                 continue;
@@ -250,6 +263,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     }
     once.reset();
 
+    if (const QString warning = CaseWarning(projectFile, read->matches); !warning.isEmpty())
+        frame.prompter().Warn(frame.FrameWidget(), warning);
     if (!read->passedOver.isEmpty())
         frame.prompter().Warn(frame.FrameWidget(),
                               QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")

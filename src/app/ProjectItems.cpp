@@ -5,6 +5,7 @@
 #include "platform/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
+#include "workspace/CaseMatch.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/ProjectFile.h"
@@ -54,11 +55,17 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, QString* source)
     // Inside a project a backslash separates folders, so a name holding one is no bare name.
     if (problem.isEmpty() && name.contains(u'\\'))
         problem = QStringLiteral("в имени есть обратная косая черта");
-    const QString target = FileSystemPath(p->dir, name);
+    // A file already in the folder under another letter case is that file: the project takes
+    // its name as it is on disk, and no second file appears beside it.
+    const DiskMatch match = MatchOnDisk(p->dir, name);
+    if (problem.isEmpty() && match.ambiguous())
+        problem = AmbiguityReason(match);
+    const QString target = match.path;
+    const QString added = match.folded && match.found ? match.diskName : name;
     // A file in the way may be someone's work, another module of this project among them.
     if (problem.isEmpty() && QFileInfo(target).isFile()
         && QFileInfo(target).canonicalFilePath() != QFileInfo(*chosen).canonicalFilePath()) {
-        const QString question = QStringLiteral("В папке проекта уже есть файл %1. Заменить его?").arg(Quoted(name));
+        const QString question = QStringLiteral("В папке проекта уже есть файл %1. Заменить его?").arg(Quoted(added));
         if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
             return std::nullopt;
     }
@@ -71,7 +78,7 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, QString* source)
         return std::nullopt;
     }
     *source = *chosen;
-    return name;
+    return added;
 }
 
 } // namespace

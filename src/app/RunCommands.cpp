@@ -3,6 +3,7 @@
 #include "app/ProjectFiles.h"
 #include "platform/ProgramStarter.h"
 #include "state/Interpreter.h"
+#include "workspace/CaseMatch.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/ProjectFolder.h"
 
@@ -24,7 +25,12 @@ void MainFrame::runProject()
         return;
     }
     const QString folder = WithTrailingSeparator(QFileInfo(p->filename).absolutePath());
-    const QString mainFile = FileSystemPath(folder, p->mainNode->child(0)->text(0));
+    const DiskMatch main = MatchOnDisk(folder, p->mainNode->child(0)->text(0));
+    if (main.ambiguous()) {
+        ShowStatus(QStringLiteral("Проект не запущен: %1.").arg(AmbiguityReason(main)));
+        return;
+    }
+    const QString mainFile = main.path;
     const InterpreterCommand command = InterpreterCommandFor(workspace().interpreter, mainFile);
     if (!command.error.isEmpty()) {
         ShowStatus(QStringLiteral("Проект не запущен. ") + command.error);

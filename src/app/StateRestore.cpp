@@ -11,6 +11,8 @@
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
 #include "state/Layouts.h"
+#include "workspace/CaseMatch.h"
+#include "workspace/ProjectFile.h"
 #include "workspace/Frame.h"
 #include "app/ProjectFiles.h"
 #include "workspace/Workspace.h"
@@ -129,10 +131,18 @@ void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& proble
 {
     Workspace& ws = frame.workspace();
     for (const SavedProject& saved : state.projects) {
-        if (saved.filename.isEmpty() || !QFileInfo(saved.filename).isFile())
+        if (saved.filename.isEmpty())
+            continue;
+        // A state file written on a system that ignores letter case may spell a folder differently.
+        const DiskMatch match = MatchPathOnDisk(saved.filename);
+        if (match.ambiguous()) {
+            problems << QStringLiteral("Проект %1 не открыт: %2.").arg(Quoted(saved.filename), AmbiguityReason(match));
+            continue;
+        }
+        if (!QFileInfo(match.path).isFile())
             continue;
         QString error;
-        if (!LoadProject(frame, saved.filename, false, &error)) {
+        if (!LoadProject(frame, match.path, false, &error)) {
             problems << error;
             continue;
         }
