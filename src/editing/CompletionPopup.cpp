@@ -189,6 +189,11 @@ void CompletionPopup::Refresh()
         return;
     word_ = std::move(word);
     const QList<int> rows = MatchingRows(names_.ItemList, word_);
+    // An empty box offers nothing and hides the text under it.
+    if (rows.isEmpty()) {
+        Close();
+        return;
+    }
     if (rows == rows_ && model_->rowCount() == rows.size())
         return;
     rows_ = rows;

@@ -9,9 +9,10 @@ class QStringListModel;
 class CodeEditor;
 
 // The completion popup of one editor: Ctrl+Space lists the completion rows whose names begin
-// with the word before the caret, narrowed as the user types or deletes. Up, Down, PgUp,
-// PgDn, Home and End move; Enter, Tab, a blank or one of "()[]" put the row's bare name in
-// place of the word (the blank or bracket is then typed after it); Esc, Left and Right close.
+// with the word before the caret, narrowed as the user types or deletes; it closes, or does not
+// open, when no row begins with the word. Up, Down, PgUp, PgDn, Home and End move; Enter, Tab,
+// a blank or one of "()[]" put the row's bare name in place of the word (the blank or bracket
+// is then typed after it); Esc, Left and Right close.
 // Eight rows, 262 pixels wide, each drawn by DrawItemText from the row's display text. The
 // editor keeps the keyboard focus throughout: the popup reads its keys before the editor does.
 class CompletionPopup : public QListView {
@@ -26,7 +27,7 @@ public:
     // The popup attached to an editor (made now if it was only promised), or none.
     static CompletionPopup* Of(CodeEditor* editor);
 
-    // Opens for the word before the caret.
+    // Opens for the word before the caret, unless no row begins with it.
     void Open();
     // Puts the selected row's name in place of the word and closes; nothing without a row.
     void Accept();
@@ -45,7 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Narrows the rows to the word before the caret; closes once the caret left the word.
+    // Narrows the rows to the word before the caret; closes once the caret left the word or no
+    // row is left.
     void Refresh();
     void Place();
     void Move(int key);

@@ -53,7 +53,6 @@ private Q_SLOTS:
         QTest::newRow("STR, any case") << u"STR"_s << kStringRows;
         QTest::newRow("string.f after a parenthesis") << u"p(string.f"_s
                                                       << QStringList{u"string.find"_s, u"string.format"_s};
-        QTest::newRow("no row fits") << u"zzz"_s << QStringList{};
     }
     void ctrlSpaceListsTheRowsOfTheWordBeforeTheCaret()
     {
@@ -68,6 +67,29 @@ private Q_SLOTS:
         QCOMPARE(t.Line(), line); // Ctrl+Space types nothing
         QCOMPARE(t.popup->width(), 262);
         QVERIFY(t.edit->hasFocus());
+    }
+
+    // No row begins with the word: no empty box opens, and one that was open closes.
+    void aWordThatNoRowFitsLeavesNoEmptyBox()
+    {
+        Editing t;
+        t.Start(u"x = zzz"_s);
+        t.CtrlSpace();
+        QVERIFY(!t.popup->IsOpen());
+        QCOMPARE(t.Line(), u"x = zzz"_s);
+
+        t.Start(u"x = strin"_s);
+        t.CtrlSpace();
+        QVERIFY(t.popup->IsOpen());
+        TypeText(t.edit, u"gq"_s);
+        QVERIFY(!t.popup->IsOpen());
+        QVERIFY(t.popup->ListedNames().isEmpty());
+        QCOMPARE(t.Line(), u"x = stringq"_s); // the keys went to the text, none was taken
+        QTest::keyClick(t.edit, Qt::Key_Return);
+        QCOMPARE(t.edit->GetLines(), (QStringList{u"x = stringq"_s, QString()}));
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QTest::keyClick(t.edit, Qt::Key_Backspace);
+        QVERIFY(!t.popup->IsOpen()); // it never opens by itself
     }
 
     void theFirstCtrlSpaceOfAFreshWindowMakesAndOpensItsPopup()
