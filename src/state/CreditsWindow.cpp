@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -24,6 +25,9 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kStepPixels = 2;
 constexpr int kLinePixels = 22;
+constexpr QSize kPictureSize(256, 128);
+// Below the picture, so that no line ever covers it: five lines at a time.
+constexpr int kTextHeight = 5 * kLinePixels;
 
 QPointer<CreditsWindow>& Current()
 {
@@ -129,15 +133,16 @@ CreditsWindow::CreditsWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(256, 128);
+    setFixedSize(kPictureSize.width(), kPictureSize.height() + kTextHeight);
+    setFocusPolicy(Qt::StrongFocus); // for Escape
 
     InitPicture();
     picture = new QLabel(this);
     picture->setPixmap(QPixmap(QStringLiteral(":/credits/credits.png")));
-    picture->setGeometry(0, 0, 256, 128);
+    picture->setGeometry(QRect(QPoint(0, 0), kPictureSize));
     scrollingText = new ScrollingText(this);
     scrollingText->Lines = CreditsText();
-    scrollingText->setGeometry(rect());
+    scrollingText->setGeometry(0, kPictureSize.height(), kPictureSize.width(), kTextHeight);
 
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -152,6 +157,15 @@ void CreditsWindow::pictureClicked()
 void CreditsWindow::mousePressEvent(QMouseEvent*)
 {
     RunGuarded([this] { pictureClicked(); });
+}
+
+void CreditsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        RunGuarded([this] { close(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QStringList CreditsText()
@@ -191,7 +205,11 @@ CreditsWindow* ShowSplash()
 
 CreditsWindow* ShowCredits()
 {
-    return MakeCredits(true);
+    CreditsWindow* form = MakeCredits(true);
+    // The about box takes the keys, so that Escape closes it; the splash takes nothing.
+    form->activateWindow();
+    form->setFocus();
+    return form;
 }
 
 CreditsWindow* ShownCreditsWindow()

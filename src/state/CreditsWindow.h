@@ -6,7 +6,7 @@
 class QLabel;
 class QTimer;
 
-// The credits text: centred lines over the picture that stand still or move upwards in a loop.
+// The credits text: centred lines that stand still or move upwards in a loop.
 class ScrollingText : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +32,9 @@ private:
     int offset_ = 0;
 };
 
-// The credits window: the 256×128 picture with the credits text over it, without border,
-// above the other windows, in the middle of the screen. A click closes it.
+// The credits window: the 256×128 picture with the credits text below it (never over it),
+// without border, above the other windows, in the middle of the screen. A click or Escape
+// closes it.
 class CreditsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The 19 lines of the credits.

@@ -14,7 +14,10 @@ private Q_SLOTS:
         CreditsWindow* splash = ShowSplash();
         QCOMPARE(ShownCreditsWindow(), splash);
         QVERIFY(splash->isVisible());
-        QCOMPARE(splash->size(), QSize(256, 128));
+        QCOMPARE(splash->picture->geometry(), QRect(0, 0, 256, 128));
+        // The text stands below the picture, across its width.
+        QCOMPARE(splash->scrollingText->geometry(), QRect(0, 128, 256, splash->height() - 128));
+        QVERIFY(splash->scrollingText->height() >= 4 * 22);
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(splash->frameGeometry().center(), QApplication::primaryScreen()->geometry().center());
@@ -72,6 +75,46 @@ private Q_SLOTS:
         QPointer<CreditsWindow> first = about;
         QTest::mouseClick(about, Qt::LeftButton);
         QTRY_VERIFY(!first);
+    }
+
+    // Over a whole loop of the text the picture shows unchanged.
+    void theScrollingTextNeverRunsOverThePicture()
+    {
+        CreditsWindow* about = ShowCredits();
+        ScrollingText* text = about->scrollingText;
+        const QRect pictureArea = about->picture->geometry();
+        const QImage picture = about->picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto shown = [&] { return about->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const int loop = (text->height() + 19 * 22) / 2 + 2;
+        const auto blank = [](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != image.pixel(0, 0))
+                        return false;
+            return true;
+        };
+        int stepsWithText = 0;
+        for (int i = 0; i < loop; ++i) {
+            const QImage window = shown();
+            QCOMPARE(window.copy(pictureArea), picture);
+            stepsWithText += blank(window.copy(text->geometry())) ? 0 : 1;
+            text->Step();
+        }
+        QVERIFY(stepsWithText > loop / 2); // the text was there to be seen
+        about->close();
+    }
+
+    void escapeClosesTheAboutBox()
+    {
+        FrameFixture f;
+        f->activated();
+        f->action(Command::About)->trigger();
+        QPointer<CreditsWindow> about = ShownCreditsWindow();
+        QVERIFY(about);
+        QTest::keyClick(about, Qt::Key_A);
+        QVERIFY(about && about->isVisible());
+        QTest::keyClick(about, Qt::Key_Escape);
+        QTRY_VERIFY(!about);
     }
 
     void theCreditsNameTheTeamAndNoOne()
