@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -44,6 +45,8 @@ struct ReadProject {
     std::vector<QStringList> texts; // one per main or module entry, in order
     QStringList passedOver;         // entries refused, each with its reason
     std::vector<DiskMatch> matches; // where each entry read lies on disk
+    std::vector<KeptEntry> unread;  // main files and modules whose files cannot be read
+    QStringList unreadReasons;      // each of them with its reason
 };
 
 std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& folder, QString* error)
@@ -66,20 +69,27 @@ std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& 
         return std::nullopt;
     }
     std::vector<ProjectFileEntry> kept;
+    std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
     for (ProjectFileEntry& entry : read.content.files) {
         if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
             continue;
         }
+        const int place = listedOfKind[entry.flag]++;
         DiskMatch match = MatchOnDisk(folder, entry.name);
         if (entry.flag != FileFlag::Media) {
-            if (match.ambiguous()) {
-                *error = AmbiguityReason(match);
-                return std::nullopt;
+            // A file that cannot be read costs the project that file, not the whole project.
+            QString reason;
+            std::optional<QStringList> lines;
+            if (match.ambiguous())
+                reason = AmbiguityReason(match);
+            else
+                lines = ReadTextFile(match.path, &reason);
+            if (!lines) {
+                read.unreadReasons << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), reason);
+                read.unread.push_back({std::move(entry), place});
+                continue;
             }
-            std::optional<QStringList> lines = ReadTextFile(match.path, error);
-            if (!lines)
-                return std::nullopt;
             read.texts.push_back(std::move(*lines));
         }
         read.matches.push_back(std::move(match));
@@ -133,9 +143,13 @@ bool SaveProject(IFrame& frame, const QString& path)
     const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
         {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
     for (const auto& [section, flag] : sections) {
-        for (int i = 0; i < section->childCount(); ++i) {
-            const QString name = section->child(i)->text(0);
+        QStringList names;
+        for (int i = 0; i < section->childCount(); ++i)
+            names << section->child(i)->text(0);
+        // Entries kept aside go back into the project file; they have no text to write.
+        for (const QString& name : WithKeptNames(names, flag, p.keptEntries))
             content.files.push_back({flag, name});
+        for (const QString& name : names) {
             if (!FitsAnsi(name))
                 outside << QStringLiteral("имя %1").arg(Quoted(name));
             if (flag == FileFlag::Media)
@@ -212,13 +226,7 @@ bool SaveProject(IFrame& frame, const QString& path)
 
 } // namespace
 
-int& OpenDialogFilter()
-{
-    static int filter = 0;
-    return filter;
-}
-
-bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error)
+bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error, QStringList* warnings)
 {
     const QString projectFile = FullPath(path);
     const QString folder = FolderOf(projectFile);
@@ -238,6 +246,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     record.created = read->content.created;
     record.filename = projectFile;
     record.dir = folder;
+    record.keptEntries = read->unread;
     const int number = EnterWorkspace(ws, tree, std::move(record));
     const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
 
@@ -263,12 +272,20 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     }
     once.reset();
 
+    QStringList told;
     if (const QString warning = CaseWarning(projectFile, read->matches); !warning.isEmpty())
-        frame.prompter().Warn(frame.FrameWidget(), warning);
+        told << warning;
     if (!read->passedOver.isEmpty())
-        frame.prompter().Warn(frame.FrameWidget(),
-                              QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
-                                  .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", "))));
+        told << QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
+                    .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", ")));
+    if (!read->unreadReasons.isEmpty())
+        told << QStringLiteral("В проекте %1 не прочитаны файлы: %2. Они остаются в проекте, но не загружены.")
+                    .arg(Quoted(projectFile), read->unreadReasons.join(QStringLiteral(", ")));
+    if (warnings)
+        *warnings << told;
+    else
+        for (const QString& warning : told)
+            frame.prompter().Warn(frame.FrameWidget(), warning);
 
     if (openMain && !mainName.isEmpty())
         if (EditorWindow* editor = OpenModule(frame, mainName))
@@ -294,8 +311,8 @@ bool SaveProjectAs(IFrame& frame, const QString& path)
 
 void OpenProjectCommand(IFrame& frame)
 {
-    const std::optional<QString> chosen =
-        frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, OpenDialogFilter(), QString());
+    int filter = int(OpenFilter::Project);
+    const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, QString());
     if (!chosen)
         return;
     QString error;

@@ -1,24 +1,28 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IFrame;
 
 // The open dialog's filter and the save dialog's filter.
-inline const QString kOpenFilter = QStringLiteral("VORTEKA Проект|*.xml|Модуль|*.pua|Другие|*.*");
-inline const QString kSaveFilter = QStringLiteral("KATEROV Проект|*.xml");
+inline const QString kOpenFilter = QStringLiteral("Проект Ксалта|*.xml|Модуль|*.pua|Все файлы|*");
+inline const QString kSaveFilter = QStringLiteral("Проект Ксалта|*.xml");
 
-// The filter pair the open dialog showed last: one dialog serves projects, modules and content,
-// and keeps the choice for its next use.
-int& OpenDialogFilter();
+// The pairs of kOpenFilter, by the index the open dialog takes: each command opens it with the
+// files it wants shown first.
+enum class OpenFilter { Project = 0, Module = 1, AllFiles = 2 };
 
 // Reads the project file at `path` into the workspace as a new current project, its main
 // files and modules into texts and their names into the completion lists; with `openMain`
 // the main file opens maximised. False, with the reason in `error` and the workspace as it
-// was, when the project file or one of its texts cannot be read or it is no project file.
-// Entries whose names would lead out of the project's folder are passed over, and the user
-// is told which.
-bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr);
+// was, when the project file cannot be read or it is no project file. A main file or module
+// that cannot be read is left out and kept in the project, so that every save lists it where
+// it stood; entries whose names would lead out of the project's folder are passed over. The
+// user is told of both, and of names found under another letter case: at once, or, with
+// `warnings`, through the texts added there for the caller to show.
+bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr,
+                 QStringList* warnings = nullptr);
 
 // Saves the current project to `path`, or to a name asked for when `path` is empty. True when
 // the project file was written; a failed write has told the user which file failed and why,

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -39,15 +40,15 @@ void SwitchTo(Workspace& ws, int index)
     ws.SetCurrentProject(number);
 }
 
-// Asks for a file to add and copies it into the current project's folder: its name there,
+// Asks for a file to add, the dialog showing the files of `filter` first, and copies it into the current project's folder: its name there,
 // or nothing when the user cancelled or the copy failed (the user has been told why).
-std::optional<QString> ChooseAndCopy(IFrame& frame, QString* source)
+std::optional<QString> ChooseAndCopy(IFrame& frame, OpenFilter filter, QString* source)
 {
     const project* p = frame.workspace().Current();
     if (!p)
         return std::nullopt;
-    std::optional<QString> chosen =
-        frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, OpenDialogFilter(), p->dir);
+    int chosenFilter = int(filter);
+    std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, chosenFilter, p->dir);
     if (!chosen)
         return std::nullopt;
     const QString name = QFileInfo(*chosen).fileName();
@@ -135,6 +136,15 @@ PopupItems PopupItemsFor(NodeKind kind)
     return {};
 }
 
+QString WithModuleExtension(const QString& name)
+{
+    // Only the file's own name counts: a dot in a folder's name is no extension.
+    const qsizetype separator = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    if (name.isEmpty() || separator == name.size() - 1 || name.indexOf(u'.', separator + 1) >= 0)
+        return name;
+    return name + QStringLiteral(".pua");
+}
+
 QString ItemNameProblem(const QString& name)
 {
     if (QString problem = NameProblem(name); !problem.isEmpty())
@@ -149,24 +159,27 @@ void CreateModule(IFrame& frame)
     Workspace& ws = frame.workspace();
     if (!ws.Current())
         return;
-    const std::optional<QString> name = frame.prompter().QueryText(
+    std::optional<QString> name = frame.prompter().QueryText(
         frame.FrameWidget(), QStringLiteral("Название модуля"), QStringLiteral("Введите название модуля"), QString());
     if (!name)
         return;
+    *name = WithModuleExtension(*name);
     if (const QString problem = ItemNameProblem(*name); !problem.isEmpty()) {
         frame.prompter().Warn(frame.FrameWidget(),
                               QStringLiteral("Модуль %1 не создан: %2.").arg(Quoted(*name), problem));
         return;
     }
-    const project* p = ws.Current();
+    project* p = ws.Current();
     AddModuleText(frame, *p, p->modulesNode, *name, {}, false);
     p->modulesNode->setExpanded(true);
+    p->modified = true;
+    OpenModule(frame, *name);
 }
 
 void AddModuleFile(IFrame& frame)
 {
     QString source;
-    const std::optional<QString> name = ChooseAndCopy(frame, &source);
+    const std::optional<QString> name = ChooseAndCopy(frame, OpenFilter::Module, &source);
     if (!name)
         return;
     QString reason;
@@ -176,21 +189,23 @@ void AddModuleFile(IFrame& frame)
         return;
     }
     Workspace& ws = frame.workspace();
-    const project* p = ws.Current();
+    project* p = ws.Current();
     // The copy holds the text: a save may replace it.
     AddModuleText(frame, *p, p->modulesNode, *name, *lines, true);
     p->modulesNode->setExpanded(true);
+    p->modified = true;
 }
 
 void AddContentFile(IFrame& frame)
 {
     QString source;
-    const std::optional<QString> name = ChooseAndCopy(frame, &source);
+    const std::optional<QString> name = ChooseAndCopy(frame, OpenFilter::AllFiles, &source);
     if (!name)
         return;
-    const project* p = frame.workspace().Current();
+    project* p = frame.workspace().Current();
     AddFileNode(frame.projectTree(), p->contentNode, *name);
     p->contentNode->setExpanded(true);
+    p->modified = true;
 }
 
 void RemoveSelectedItem(IFrame& frame)
@@ -200,8 +215,11 @@ void RemoveSelectedItem(IFrame& frame)
     const NodePlace place = PlaceOf(ws, node);
     if (place.kind != NodeKind::Module && place.kind != NodeKind::Content)
         return;
+    project& owner = ws.projects[std::size_t(place.project)];
+    // The project file still lists the item until the next save.
+    owner.modified = true;
     if (place.kind == NodeKind::Module) {
-        const int text = ws.TextIndex(node->text(0), ws.projects[std::size_t(place.project)].number);
+        const int text = ws.TextIndex(node->text(0), owner.number);
         if (text >= 0) {
             ws.texts[std::size_t(text)].lines.clear();
             ws.texts[std::size_t(text)].name = kRemovedModuleMark;

@@ -47,13 +47,22 @@ struct PopupActions {
 // must stay inside the project's folder and Windows-1251 must hold it.
 QString ItemNameProblem(const QString& name);
 
-// "Модуль" → "Создать": asks for a name and adds an empty module under it; the file is
-// written at the next save. A name that does not fit is refused with its reason.
+// A new module's name: ".pua" added when the file's own name (after the last separator) has no
+// extension.
+QString WithModuleExtension(const QString& name);
+
+// Adding, creating and removing items mark the project changed: its file lists them no longer.
+
+// "Модуль" → "Создать": asks for a name, adds ".pua" when it has no extension, adds an empty
+// module under it and opens it in an editor; the file is written at the next save. A name that
+// does not fit is refused with its reason.
 void CreateModule(IFrame& frame);
-// "Модуль" → "Добавить": copies a chosen file into the project's folder, keeping its date,
-// and adds it as a module with its text and its names in the completion lists.
+// "Модуль" → "Добавить": copies a chosen file (the dialog showing modules first) into the
+// project's folder, keeping its date, and adds it as a module with its text and its names in
+// the completion lists.
 void AddModuleFile(IFrame& frame);
-// "Контент" → "Добавить": copies a chosen file into the project's folder as a content file.
+// "Контент" → "Добавить": copies a chosen file (the dialog showing all files) into the project's
+// folder as a content file.
 void AddContentFile(IFrame& frame);
 // "Удалить", and Delete in the tree: takes the selected module or content node out of its
 // project; a module's text is emptied and marked removed. The files on disk stay.

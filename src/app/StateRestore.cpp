@@ -8,6 +8,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/FileWrite.h"
 #include "platform/Guard.h"
+#include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
 #include "state/Layouts.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -127,7 +129,7 @@ void SetTreeWidth(TreeView& tree, int width)
     splitter->setSizes(sizes);
 }
 
-void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& problems)
+void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& problems, QStringList& warnings)
 {
     Workspace& ws = frame.workspace();
     for (const SavedProject& saved : state.projects) {
@@ -142,20 +144,23 @@ void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& proble
         if (!QFileInfo(match.path).isFile())
             continue;
         QString error;
-        if (!LoadProject(frame, match.path, false, &error)) {
+        if (!LoadProject(frame, match.path, false, &error, &warnings)) {
             problems << error;
             continue;
         }
         const int fresh = ws.currentProject;
         const int number = Need(saved.number, "project", "number");
-        // Two projects never share a number, even when the file says so.
+        // Two projects never share a number, even when the file says so: a number another
+        // project has taken leaves this one under its fresh number, and its items apply to it.
+        int restored = fresh;
         if (number != fresh && !ws.ProjectExists(number)) {
             ws.Current()->number = number;
             for (memtext& text : ws.texts)
                 if (text.projectNumber == fresh)
                     text.projectNumber = number;
+            restored = number;
         }
-        ws.SetCurrentProject(ws.ProjectExists(number) ? number : fresh);
+        ws.SetCurrentProject(restored);
         for (const SavedItem& item : saved.items) {
             const bool expanded = Need(item.expanded, "item", "expanded");
             if (!expanded)
@@ -164,6 +169,16 @@ void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& proble
                 node->setExpanded(true);
         }
     }
+}
+
+// Whether the project keeps a main file or module of this name without its text (its file could
+// not be read): it gets no editor, since an empty one would pass for the module's text.
+bool KeptWithoutText(const Workspace& ws, int number, const QString& name)
+{
+    const int index = ws.ProjectIndex(number);
+    return index >= 0 && std::ranges::any_of(ws.projects[std::size_t(index)].keptEntries, [&name](const KeptEntry& kept) {
+               return kept.entry.flag != FileFlag::Media && kept.entry.name == name;
+           });
 }
 
 void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiSubWindow>>& restored)
@@ -184,6 +199,8 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         const int column = Need(saved.editorX, "window", "editorx");
         const int line = Need(saved.editorY, "window", "editory");
         Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
+        if (KeptWithoutText(ws, tag, saved.caption))
+            return;
         const int remembered = ws.currentProject;
         ws.SetCurrentProject(tag);
         // A module the project no longer has comes back as an empty editor with its caption.
@@ -230,7 +247,7 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
 
     if (!ws.ProjectExists(active))
         return;
-    if (saved.awcl == QLatin1String("TForm2")) {
+    if (saved.awcl == QLatin1String("TForm2") && !KeptWithoutText(ws, active, saved.awc)) {
         if (EditorWindow* editor = FindEditor(frame, saved.awc, active, true))
             ApplyChildState(*editor, activeState);
     } else if (saved.awcl == QLatin1String("TForm4")) {
@@ -329,6 +346,7 @@ void LoadState(IFrame& frame, const QString& path)
 {
     const SavedState state = ReadStateFile(path);
     QStringList problems;
+    QStringList warnings; // of the projects brought back: shown once everything is back
     QList<QPointer<QMdiSubWindow>> restored;
     const auto finish = [&] {
         // Queued: the frame's new size reaches the child-window area with its layout.
@@ -336,11 +354,13 @@ void LoadState(IFrame& frame, const QString& path)
         if (!problems.isEmpty())
             frame.ShowStatus(problems.join(u' '));
         frame.UpdateCommands();
+        if (!warnings.isEmpty())
+            frame.prompter().Warn(frame.FrameWidget(), warnings.join(QStringLiteral("\n\n")));
     };
     try {
         // The names of every project and window join the keywords in one merge.
         const NameLists::Rebuild once(frame.names());
-        RestoreProjects(frame, state, problems);
+        RestoreProjects(frame, state, problems, warnings);
         const NoDrawing frozen(frame.FrameWidget());
         for (const SavedPlacement& placement : state.placements) {
             if (const auto* window = std::get_if<SavedWindow>(&placement))

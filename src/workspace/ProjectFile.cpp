@@ -83,6 +83,23 @@ ProjectFileContent ReadProjectElement(const TXmlDElement& root)
     return content;
 }
 
+QStringList WithKeptNames(QStringList names, FileFlag flag, const std::vector<KeptEntry>& kept)
+{
+    std::vector<const KeptEntry*> ofKind;
+    for (const KeptEntry& k : kept)
+        if (k.entry.flag == flag)
+            ofKind.push_back(&k);
+    std::stable_sort(ofKind.begin(), ofKind.end(), [](const KeptEntry* a, const KeptEntry* b) { return a->place < b->place; });
+    // A kept name listed already (added again since) would appear twice in the project file.
+    const QStringList own = names;
+    for (const KeptEntry* k : ofKind) {
+        if (own.contains(k->entry.name))
+            continue;
+        names.insert(std::clamp<qsizetype>(k->place, 0, names.size()), k->entry.name);
+    }
+    return names;
+}
+
 QString NameProblem(const QString& name)
 {
     if (name.isEmpty())

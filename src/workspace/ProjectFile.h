@@ -31,6 +31,20 @@ struct ProjectFileContent {
     bool operator==(const ProjectFileContent&) const = default;
 };
 
+// An entry of a project file that the project keeps without loading it (a module whose file
+// cannot be read), so that a save writes it back: `place` counts the entries of its kind the
+// project file listed before it.
+struct KeptEntry {
+    ProjectFileEntry entry;
+    int place = 0;
+    bool operator==(const KeptEntry&) const = default;
+};
+
+// The names of one kind as a save lists them: `names` (the project's own, in order) with the
+// kept entries of that kind put back at their places, in the order of their places; one whose
+// place lies beyond the names goes last, and one whose name is listed already is left out.
+QStringList WithKeptNames(QStringList names, FileFlag flag, const std::vector<KeptEntry>& kept);
+
 // The flag's text: "main", "module" or "media".
 QString FlagText(FileFlag flag);
 

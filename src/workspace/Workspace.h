@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ProjectFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +22,9 @@ struct project {
     QString title;
     QString author;
     QString created;
+    // Entries of the project file that were not loaded (modules that could not be read): every
+    // save writes them back.
+    std::vector<KeptEntry> keptEntries;
 };
 
 // The text of one main file or module, held in memory while its project is open.

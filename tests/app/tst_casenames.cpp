@@ -81,7 +81,10 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("items.pua")), "a\r\n"));
         QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("ITEMS.pua")), "b\r\n"));
         f.Open(f.Path(QStringLiteral("game.xml")));
-        QVERIFY(f.ws().projects.empty());
+        // The project opens without that file, which stays in its project file.
+        QCOMPARE(int(f.ws().projects.size()), 1);
+        QCOMPARE(f.P().mainNode->childCount(), 0);
+        QCOMPARE(int(f.P().keptEntries.size()), 1);
         QCOMPARE(f.prompter->asked.size(), 2); // the open dialog, then the one message
         QVERIFY2(f.prompter->asked.last().contains(QStringLiteral("\"ITEMS.pua\"")) &&
                      f.prompter->asked.last().contains(QStringLiteral("\"items.pua\"")),

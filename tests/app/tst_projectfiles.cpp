@@ -28,6 +28,7 @@ struct SavedGame : DiskFrame {
         editor->modified = true;
         prompter->texts.push_back(kUtil);
         frame->createModule();
+        Editor(kUtil, 1)->close(); // it opened in an editor, unchanged
         Text(kUtil, 1) = QStringList{QStringLiteral("function f()"), QStringLiteral("end")};
         prompter->asked.clear();
     }
@@ -314,9 +315,6 @@ private Q_SLOTS:
         QTest::newRow("malformed") << QByteArray("<project title=\"a\">\r\n</project>\r\nхвост")
                                    << QStringLiteral("Ошибка в XML-документе: ");
         QTest::newRow("no element") << QByteArray("<!-- пусто -->") << QStringLiteral("нет ни одного элемента");
-        QTest::newRow("a module that cannot be read")
-            << QByteArray("<project><file flag=\"main\">main.pua</file><file flag=\"module\">нет.pua</file></project>")
-            << QStringLiteral("не удаётся прочитать файл");
     }
     void openingABrokenProjectTellsWhyAndChangesNothing()
     {
@@ -341,6 +339,49 @@ private Q_SLOTS:
         QCOMPARE(f.ws().currentProject, 1);
         QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
         QCOMPARE(f.frame->StatusText(), QStringLiteral("до"));
+    }
+
+    // A module whose file cannot be read costs the project that module only: the rest opens, the
+    // user is told which and why, and every save lists it where it stood.
+    void aModuleThatCannotBeReadStaysInTheProjectFile()
+    {
+        DiskFrame f;
+        const QByteArray xml = "<project title=\"P\" author=\"-\" created=\"1.1.2025\">\r\n"
+                               "<file flag=\"main\">main.pua</file>\r\n"
+                               "<file flag=\"module\">\xED\xE5\xF2.pua</file>\r\n" // нет.pua: no such file
+                               "<file flag=\"module\">a.pua</file>\r\n"
+                               "<file flag=\"module\">folder.pua</file>\r\n"   // a folder
+                               "<file flag=\"media\">fon.jpg</file>\r\n"
+                               "</project>\r\n";
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/game.xml")), xml));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/a.pua")), "p 'a'\r\n"));
+        QVERIFY(QDir().mkpath(f.Path(QStringLiteral("p/folder.pua"))));
+        f.Open(f.Path(QStringLiteral("p/game.xml")));
+        QCOMPARE(f.prompter->asked.size(), 2); // the dialog, then the one message
+        const QString message = f.prompter->asked[1];
+        for (const QString& part : {QStringLiteral("\"нет.pua\" (не удаётся прочитать файл"), QStringLiteral("\"folder.pua\" ("),
+                                    QStringLiteral("остаются в проекте")})
+            QVERIFY2(message.contains(part), qPrintable(message));
+        QCOMPARE(int(f.ws().projects.size()), 1);
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("a.pua")});
+        QCOMPARE(f.Children(f.P().contentNode), QStringList{QStringLiteral("fon.jpg")});
+        QVERIFY(f.Editor(QStringLiteral("main.pua"), 1));
+        QCOMPARE(f.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
+
+        // Saved twice, once after a new module: the kept entries stand where they stood.
+        f.prompter->asked.clear();
+        f.Save();
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/game.xml"))), xml);
+        f.prompter->texts.push_back(QStringLiteral("b"));
+        f.frame->createModule();
+        f.Save();
+        QByteArray withNew = xml;
+        withNew.replace("<file flag=\"module\">folder.pua</file>\r\n",
+                        "<file flag=\"module\">folder.pua</file>\r\n<file flag=\"module\">b.pua</file>\r\n");
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/game.xml"))), withNew);
+        QCOMPARE(f.prompter->asked, QStringList{QStringLiteral("Введите название модуля")});
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("p/нет.pua"))));
     }
 
     void entriesLeadingOutOfTheFolderArePassedOverAndNamed()

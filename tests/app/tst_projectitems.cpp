@@ -1,9 +1,11 @@
 // Project items: creating, adding and removing modules and content, and the project tree's
 // clicks, double clicks and popup.
 #include "support/ProjectDisk.h"
+#include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "editing/ModuleEditors.h"
 #include "platform/CodeEditor.h"
+#include "app/ProjectFiles.h"
 #include "app/ProjectItems.h"
 
 #include <QMenu>
@@ -66,19 +68,22 @@ private Q_SLOTS:
     void createTakesANameThatStaysInTheFolder_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("created");
-        QTest::newRow("no extension") << "util" << true;
-        QTest::newRow("in a subfolder") << "lib\\util.pua" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("up and out") << "..\\util.pua" << false;
-        QTest::newRow("a drive") << "C:\\util.pua" << false;
-        QTest::newRow("absolute") << "/tmp/util.pua" << false;
-        QTest::newRow("outside Windows-1251") << "смайл😀.pua" << false;
+        QTest::addColumn<QString>("module"); // the name it gets; empty: refused
+        QTest::newRow("no extension: .pua added") << "util" << "util.pua";
+        QTest::newRow("an extension of its own") << "util.lua" << "util.lua";
+        QTest::newRow("in a subfolder") << "lib\\util.pua" << "lib\\util.pua";
+        QTest::newRow("a dot in the folder's name only") << "lib.v2\\util" << "lib.v2\\util.pua";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("up and out") << "..\\util.pua" << "";
+        QTest::newRow("a drive") << "C:\\util.pua" << "";
+        QTest::newRow("absolute") << "/tmp/util.pua" << "";
+        QTest::newRow("outside Windows-1251") << "смайл😀.pua" << "";
     }
     void createTakesANameThatStaysInTheFolder()
     {
         QFETCH(QString, name);
-        QFETCH(bool, created);
+        QFETCH(QString, module);
+        const bool created = !module.isEmpty();
         OneProject f;
         f.prompter->texts.push_back(name);
         f.frame->createModule();
@@ -86,14 +91,19 @@ private Q_SLOTS:
         QCOMPARE(f.prompter->asked.size(), created ? 1 : 2);
         if (!created)
             QVERIFY2(f.prompter->asked[1].contains(QStringLiteral("не создан")), qPrintable(f.prompter->asked[1]));
-        QCOMPARE(f.Children(f.P().modulesNode), created ? QStringList{name} : QStringList());
+        QCOMPARE(f.Children(f.P().modulesNode), created ? QStringList{module} : QStringList());
         QCOMPARE(int(f.ws().texts.size()), created ? 2 : 1);
+        QCOMPARE(f.P().modified, created); // the project file does not list it yet
+        QCOMPARE(f.Windows(), created ? 1 : 0);
         if (!created)
             return;
-        QCOMPARE(f.Text(name, 1), QStringList());
-        QVERIFY(!f.P().modified);
+        QCOMPARE(f.Text(module, 1), QStringList());
+        EditorWindow* editor = f.Editor(module, 1);
+        QVERIFY(editor);
+        QCOMPARE(f.frame->ActiveChildWindow(), editor);
         f.Save(f.Path(QStringLiteral("p/game.xml")));
-        QCOMPARE(ReadBytes(FileSystemPathForTest(f.Path(QStringLiteral("p/")), name)), QByteArray());
+        QCOMPARE(ReadBytes(FileSystemPathForTest(f.Path(QStringLiteral("p/")), module)), QByteArray());
+        QVERIFY(!f.P().modified);
     }
 
     void createCancelledAddsNothing()
@@ -204,7 +214,7 @@ private Q_SLOTS:
         OneProject f;
         f.prompter->texts.push_back(QStringLiteral("util.pua"));
         f.frame->createModule();
-        f.Text(QStringLiteral("util.pua"), 1) = QStringList{QStringLiteral("p 'u'")};
+        f.Editor(QStringLiteral("util.pua"), 1)->editor->SetLines({QStringLiteral("p 'u'")});
         const QString content = f.Path(QStringLiteral("p/fon.jpg"));
         QVERIFY(WriteBytes(content, "jpg"));
         f.prompter->files.push_back(content);
@@ -233,6 +243,77 @@ private Q_SLOTS:
         // The files stay on disk, the removed module's as it was.
         QCOMPARE(Snapshot(f.tmp.path()).keys(), files.keys());
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/util.pua"))), QByteArray("p 'u'\r\n"));
+    }
+
+    // Each change of a saved project's items marks it changed: closing the IDE asks to save it,
+    // and Yes writes the change into the project file.
+    void theCloseOffersEveryChangeOfTheItemsForSaving_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("listed"); // the modules and content the project file lists after the save
+        QTest::newRow("module removed") << "remove module" << QByteArray("fon.jpg");
+        QTest::newRow("content removed") << "remove content" << QByteArray("util.pua");
+        QTest::newRow("module created") << "create" << QByteArray("util.pua new.pua fon.jpg");
+        QTest::newRow("module added") << "add module" << QByteArray("util.pua other.pua fon.jpg");
+        QTest::newRow("content added") << "add content" << QByteArray("util.pua fon.jpg other.png");
+    }
+    void theCloseOffersEveryChangeOfTheItemsForSaving()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, listed);
+        OneProject f;
+        f.prompter->texts.push_back(QStringLiteral("util.pua"));
+        f.frame->createModule();
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/fon.jpg")), "jpg"));
+        f.prompter->files.push_back(f.Path(QStringLiteral("p/fon.jpg")));
+        f.frame->addContent();
+        const QString xml = f.Path(QStringLiteral("p/game.xml"));
+        f.Save(xml);
+        f.frame->childArea->closeAllSubWindows();
+        QVERIFY(!f.P().modified);
+        f.prompter->asked.clear();
+
+        if (change == u"remove module") {
+            f.PressDelete(f.P().modulesNode->child(0));
+        } else if (change == u"remove content") {
+            f.PressDelete(f.P().contentNode->child(0));
+        } else if (change == u"create") {
+            f.prompter->texts.push_back(QStringLiteral("new"));
+            f.frame->createModule();
+            f.frame->childArea->closeAllSubWindows();
+        } else {
+            const QString other = f.Path(change == u"add module" ? QStringLiteral("src/other.pua") : QStringLiteral("src/other.png"));
+            QVERIFY(WriteBytes(other, "x"));
+            f.prompter->files.push_back(other);
+            change == u"add module" ? f.frame->addModule() : f.frame->addContent();
+        }
+        QVERIFY(f.P().modified);
+        f.prompter->asked.clear();
+        f.prompter->answers.push_back(Answer::Yes);
+        QVERIFY(f.frame->close());
+        QCOMPARE(f.prompter->asked, QStringList{QStringLiteral("Сохранить проект \"%1\"?").arg(f.P().title)});
+        QByteArrayList names;
+        const QByteArray bytes = ReadBytes(xml);
+        for (const QByteArray& line : bytes.split('\n'))
+            if (line.startsWith("<file") && !line.contains("\"main\""))
+                names << line.mid(line.indexOf('>') + 1, line.indexOf("</") - line.indexOf('>') - 1);
+        QCOMPARE(names.join(' '), listed);
+    }
+
+    // The dialogs name the kinds of file in the user's words; each command shows its own kind first.
+    void theFileDialogsOpenOnTheFilesEachCommandWants()
+    {
+        QCOMPARE(DialogFilters(kOpenFilter), (QStringList{QStringLiteral("Проект Ксалта (*.xml)"),
+                                                          QStringLiteral("Модуль (*.pua)"), QStringLiteral("Все файлы (*)")}));
+        QCOMPARE(DialogFilters(kSaveFilter), QStringList{QStringLiteral("Проект Ксалта (*.xml)")});
+        OneProject f;
+        f.prompter->files = {QString(), QString(), QString(), QString()};
+        f.frame->addModule();
+        f.frame->addContent();
+        f.frame->openProject();
+        f.frame->addModule(); // whatever the dialog showed before
+        QCOMPARE(f.prompter->openFilters, (QList<int>{1, 2, 0, 1}));
+        QCOMPARE(f.prompter->asked, QStringList(4, kOpenFilter));
     }
 
     void removeFromThePopupActsOnTheRightClickedNode()

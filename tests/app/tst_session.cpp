@@ -49,6 +49,12 @@ QString CopyExample(const QString& folder, const QString& title)
     return file.fileName();
 }
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 EditorWindow* Editor(MainFrame& frame, const QString& caption, int tag)
 {
     for (QMdiSubWindow* w : frame.ChildWindows())
@@ -206,6 +212,82 @@ private Q_SLOTS:
         QVERIFY(b->ChildWindows().isEmpty());
         QCOMPARE(int(b.ws().projects.size()), 2);
         QCOMPARE(b.ws().currentProject, 2);
+    }
+
+    // A module whose file has gone since the last session: the project comes back with what can
+    // be read, the module stays in it, and a message after the restore names it and why.
+    void aModuleMissingAtTheRestoreCostsOnlyThatModule()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("last.xml"));
+        const QString file = CopyExample(dir.filePath(QStringLiteral("a")), QStringLiteral("Пещера"));
+        const QString items = dir.filePath(QStringLiteral("a/items.pua"));
+        const QByteArray projectBytes = ReadBytes(file);
+        {
+            Session a(path);
+            a->activated();
+            QVERIFY(LoadProject(*a.form, file, false));
+            a.ws().projects[0].modulesNode->setExpanded(true);
+            OpenModule(*a.form, kMain);
+            a->ActivateChildWindow(OpenModule(*a.form, QStringLiteral("items.pua")));
+            QVERIFY(a->close());
+        }
+        QVERIFY(QFile::remove(items));
+
+        Session b(path);
+        b->activated();
+        QCOMPARE(int(b.ws().projects.size()), 1);
+        const project& p = b.ws().projects[0];
+        QCOMPARE(p.filename, file);
+        QCOMPARE(p.mainNode->child(0)->text(0), kMain);
+        QCOMPARE(p.modulesNode->childCount(), 0);
+        QVERIFY(p.modulesNode->isExpanded());
+        QCOMPARE(b.prompter->asked.size(), 1);
+        const QString message = b.prompter->asked[0];
+        QVERIFY2(message.contains(QStringLiteral("\"items.pua\" (не удаётся прочитать файл")) && message.contains(items),
+                 qPrintable(message));
+        // Its editor does not come back empty; the main file's does.
+        QCOMPARE(b->ChildWindows().size(), 1);
+        QVERIFY(Editor(*b.form, kMain, p.number));
+        QVERIFY(b->StatusText().isEmpty());
+
+        // Saved, the project file still lists the module; the next state still holds the project.
+        b.ws().SetCurrentProject(p.number);
+        b->saveProject();
+        QCOMPARE(ReadBytes(file), projectBytes);
+        QVERIFY(b->close());
+        QVERIFY(StateFileLines(path).join(u'\n').contains(QStringLiteral("filename=\"%1\"").arg(file)));
+        QVERIFY(!QFile::exists(items));
+    }
+
+    // A state file that gives two projects one number: each project gets its own, and the items
+    // after each project apply to that project.
+    void twoProjectsUnderOneNumberKeepTheirOwnItems()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("last.xml"));
+        const QString first = CopyExample(dir.filePath(QStringLiteral("a")), QStringLiteral("Первая"));
+        const QString second = CopyExample(dir.filePath(QStringLiteral("b")), QStringLiteral("Вторая"));
+        WriteStateFile(path, {QStringLiteral("<state>"),
+                              QStringLiteral("<project number=\"2\" dir=\"\" node=\"\" filename=\"%1\">").arg(first),
+                              QStringLiteral("<item name=\"Первая\" expanded=\"-1\"/>"),
+                              QStringLiteral("<item name=\"Главный\" expanded=\"-1\"/>"), QStringLiteral("</project>"),
+                              QStringLiteral("<project number=\"2\" dir=\"\" node=\"\" filename=\"%1\">").arg(second),
+                              QStringLiteral("<item name=\"Модули\" expanded=\"-1\"/>"), QStringLiteral("</project>"),
+                              QStringLiteral("</state>")});
+        Session s(path);
+        s->activated();
+        const Workspace& ws = s.ws();
+        QCOMPARE(int(ws.projects.size()), 2);
+        QCOMPARE(ws.projects[0].number, 2);
+        QVERIFY(ws.projects[1].number != 2);
+        QVERIFY(ws.projects[0].rootNode->isExpanded());
+        QVERIFY(ws.projects[0].mainNode->isExpanded());
+        QVERIFY(!ws.projects[0].modulesNode->isExpanded());
+        QVERIFY(!ws.projects[1].rootNode->isExpanded());
+        QVERIFY(!ws.projects[1].mainNode->isExpanded());
+        QVERIFY(ws.projects[1].modulesNode->isExpanded());
+        QCOMPARE(ws.currentProject, ws.projects[1].number);
     }
 
     // An item naming none of a project's nodes (its title changed since) is passed over and the

@@ -21,6 +21,7 @@ public:
     std::deque<QString> files;                   // for OpenFile and SaveFile
     std::deque<QString> texts;                   // for QueryText
     QStringList asked;                           // every text shown, in order
+    QList<int> openFilters;                      // the filter pair each OpenFile came with
     int beeps = 0;
 
     Answer Confirm(QWidget*, const QString& text) override
@@ -35,9 +36,10 @@ public:
         asked << title;
         return Chosen(folders);
     }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override
+    std::optional<QString> OpenFile(QWidget*, const QString& filter, int& filterIndex, const QString&) override
     {
         asked << filter;
+        openFilters << filterIndex;
         return Chosen(files);
     }
     std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override

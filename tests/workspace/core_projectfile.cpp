@@ -173,3 +173,27 @@ TEST(TextFileBytes, EndEveryLineWithCrLfAndFindTheFirstLineTheCodePageCannotHold
     EXPECT_TRUE(FitsAnsi(QStringLiteral("Пещера")));
     EXPECT_FALSE(FitsAnsi(QStringLiteral("ﬁle")));
 }
+
+TEST(WithKeptNames, PutsKeptEntriesBackAtTheirPlacesAmongTheirKind)
+{
+    const auto m = [](const char* name, int place) { return KeptEntry{{FileFlag::Module, QString::fromUtf8(name)}, place}; };
+    // Names as one text, blank-separated, so that a difference reads at a glance.
+    const auto names = [](const char* text) { return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts); };
+    struct Case {
+        const char* what;
+        const char* names;
+        std::vector<KeptEntry> kept;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"first, middle and after the last", "a b", {m("x", 0), m("y", 2), m("z", 4)}, "x a y b z"},
+        {"listed out of order, placed by place", "a b", {m("y", 2), m("x", 1)}, "a x y b"},
+        {"beyond the names left: last", "", {m("x", 3), m("y", 5)}, "x y"},
+        {"another kind is not put here", "a b", {{{FileFlag::Media, QStringLiteral("fon")}, 0}}, "a b"},
+        {"a name listed again since: once", "a b", {m("b", 0)}, "a b"},
+        {"nothing kept", "a b", {}, "a b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithKeptNames(names(c.names), FileFlag::Module, c.kept).join(u' ').toStdString(), c.expected)
+            << c.what;
+}
