@@ -217,6 +217,60 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
     }
 }
 
+// The screens' areas free for windows, the primary screen's first.
+QList<QRect> AvailableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.prepend(primary->availableGeometry());
+    return screens;
+}
+
+// What the window manager's frame adds around a window; none while it is not known.
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// A frame placed before its window manager's frame was known may stand out of the screen by that
+// frame (a title bar above the top): once the frame is known, the frame is placed again, once.
+// Looked at on a short timer: the frame becomes known with no event of the window's own.
+class RefitWhenFramed final : public QObject {
+public:
+    RefitWhenFramed(QWidget* window, QList<QRect> screens) : QObject(window), window_(window), screens_(std::move(screens))
+    {
+        auto* look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, [this] { RunGuarded([this] { Look(); }); });
+        look->start(kLookMs);
+        // A platform that never tells its frame leaves the frame where it is.
+        QTimer::singleShot(kPatienceMs, this, &QObject::deleteLater);
+    }
+
+private:
+    void Look()
+    {
+        const QMargins margins = FrameMargins(*window_);
+        if (margins.isNull())
+            return;
+        deleteLater();
+        if (window_->windowState() != Qt::WindowNoState)
+            return;
+        const QRect fitted = FrameOnScreens(window_->geometry(), screens_, margins);
+        if (fitted != window_->geometry())
+            window_->setGeometry(fitted);
+    }
+
+    static constexpr int kLookMs = 50;
+    static constexpr int kPatienceMs = 5000;
+    QWidget* window_;
+    QList<QRect> screens_;
+};
+
 void RestoreFrame(IFrame& frame, const SavedFrame& saved)
 {
     Workspace& ws = frame.workspace();
@@ -233,14 +287,13 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
 
     ws.interpreter = saved.interpreter;
     QWidget* widget = frame.FrameWidget();
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        screens.prepend(primary->availableGeometry());
-    const QRect seen = FrameOnScreens(place, screens);
-    widget->resize(seen.size());
-    widget->move(seen.topLeft());
+    // The frame's inner rectangle, as saved: the window manager's frame around it may not be
+    // known yet, and placing the outer one by it would shift the frame at every start.
+    const QList<QRect> screens = AvailableScreens();
+    const QMargins margins = FrameMargins(*widget);
+    widget->setGeometry(FrameOnScreens(place, screens, margins));
+    if (margins.isNull() && state != wsMaximized)
+        new RefitWhenFramed(widget, screens); // the widget owns it
     // A frame closed while minimised starts normal: the user expects to see it.
     widget->setWindowState(state == wsMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
     SetTreeWidth(frame.projectTree(), treeWidth);
@@ -270,7 +323,7 @@ void BringInside(const QList<QPointer<QMdiSubWindow>>& windows)
         const QRect area(QPoint(0, 0), window->mdiArea()->viewport()->size());
         const QRect inside = BroughtInside(window->geometry(), area);
         if (inside != window->geometry())
-            window->move(inside.topLeft());
+            window->setGeometry(inside);
     }
 }
 
@@ -319,10 +372,12 @@ SavedState CollectState(IFrame& frame)
         saved.awws = StateOf(*active);
     }
     saved.leftside = frame.projectTree().width();
-    saved.width = widget->width();
-    saved.height = widget->height();
-    saved.top = widget->y();
-    saved.left = widget->x();
+    // The inner rectangle, which the restore sets again whatever the window manager adds.
+    const QRect place = widget->geometry();
+    saved.width = place.width();
+    saved.height = place.height();
+    saved.top = place.top();
+    saved.left = place.left();
     saved.state = StateOf(*widget);
     state.placements.emplace_back(std::move(saved));
     return state;

@@ -17,6 +17,17 @@ bool Reachable(const QRect& window, const QRect& area, int captionHeight)
     return !seen.isEmpty() && 2 * seen.height() >= strip.height() && seen.width() >= std::min(40, window.width());
 }
 
+// The window moved the least distance into the area; one larger than the area goes to its left
+// or top edge.
+QRect MovedInside(const QRect& window, const QRect& area)
+{
+    QRect moved = window;
+    const int left = std::clamp(window.left(), area.left(), std::max(area.left(), area.right() + 1 - window.width()));
+    const int top = std::clamp(window.top(), area.top(), std::max(area.top(), area.bottom() + 1 - window.height()));
+    moved.moveTopLeft(QPoint(left, top));
+    return moved;
+}
+
 } // namespace
 
 QRect WorkingLayoutPlace(int layout, bool editor, int frameWidth, int frameHeight, int treeWidth)
@@ -53,24 +64,27 @@ QList<QRect> TilePlaces(int count, QSize area, bool horizontal)
 
 QRect BroughtInside(const QRect& window, const QRect& area, int captionHeight)
 {
-    if (Reachable(window, area, captionHeight))
+    // A window saved larger than the area (at a larger scale, on a larger screen) is cut to it.
+    const QRect sized(window.topLeft(), window.size().boundedTo(area.size()));
+    if (sized.size() == window.size() && Reachable(window, area, captionHeight))
         return window;
-    QRect moved = window;
-    const int left = std::clamp(window.left(), area.left(), std::max(area.left(), area.right() + 1 - window.width()));
-    const int top = std::clamp(window.top(), area.top(), std::max(area.top(), area.bottom() + 1 - window.height()));
-    moved.moveTopLeft(QPoint(left, top));
-    return moved;
+    return MovedInside(sized, area);
 }
 
-QRect FrameOnScreens(const QRect& frame, const QList<QRect>& screens, int captionHeight)
+QRect FrameOnScreens(const QRect& frame, const QList<QRect>& screens, const QMargins& margins, int captionHeight)
 {
     if (screens.isEmpty())
         return frame;
-    for (const QRect& screen : screens)
-        if (Reachable(frame, screen, captionHeight))
+    const QRect outer = frame.marginsAdded(margins);
+    for (const QRect& screen : screens) {
+        if (!Reachable(outer, screen, captionHeight))
+            continue;
+        if (outer.width() <= screen.width() && outer.height() <= screen.height())
             return frame;
+        return MovedInside(QRect(outer.topLeft(), outer.size().boundedTo(screen.size())), screen).marginsRemoved(margins);
+    }
     const QRect& screen = screens.front();
-    QRect placed(QPoint(0, 0), frame.size().boundedTo(screen.size()));
+    QRect placed(QPoint(0, 0), outer.size().boundedTo(screen.size()));
     placed.moveCenter(screen.center());
-    return placed;
+    return placed.marginsRemoved(margins);
 }

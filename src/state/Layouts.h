@@ -3,6 +3,7 @@
 // Where the window commands put child windows: the two working layouts and the tiling.
 // Widget-free: the frame's side (WindowArrangement.h) reads the sizes and moves the windows.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QList>
@@ -21,10 +22,14 @@ QRect WorkingLayoutPlace(int layout, bool editor, int frameWidth, int frameHeigh
 QList<QRect> TilePlaces(int count, QSize area, bool horizontal);
 
 // A child window's place after a restore: kept when its caption strip can be reached in the
-// area, else moved the least distance inside it (a window larger than the area goes to its
-// left or top edge). `captionHeight` is the height of the strip that must stay reachable.
+// area and it fits in it, else cut to the area's size where larger and moved the least distance
+// inside it. `captionHeight` is the height of the strip that must stay reachable.
 QRect BroughtInside(const QRect& window, const QRect& area, int captionHeight = 24);
 
-// The frame's place after a restore: kept when its caption strip lies on one of the screens,
-// else centred on the first screen at its saved size, shrunk to the screen where larger.
-QRect FrameOnScreens(const QRect& frame, const QList<QRect>& screens, int captionHeight = 24);
+// The frame's place after a restore, for its inner rectangle `frame` with the window manager's
+// `margins` around it (title bar, borders; none where unknown): kept when the caption strip lies
+// on one of the screens and the whole fits that screen; cut to that screen's size and moved
+// inside it when larger; else centred on the first screen at its saved size, cut to the screen
+// where larger.
+QRect FrameOnScreens(const QRect& frame, const QList<QRect>& screens, const QMargins& margins = {},
+                     int captionHeight = 24);

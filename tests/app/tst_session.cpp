@@ -121,6 +121,7 @@ private Q_SLOTS:
             editor->editor->SetCaretX(4);
             a->ActivateChildWindow(editor);
             ws.interpreter = interpreter;
+            a->setGeometry(20, 30, 700, 500); // within the screen, so that it comes back as it was
             a->showMaximized();
             QTRY_VERIFY(a->isMaximized());
             editorPlace = editor->geometry();
@@ -189,7 +190,7 @@ private Q_SLOTS:
             QVERIFY(LoadProject(*a.form, second, false));
             a.ws().SetCurrentProject(1);
             a.ws().interpreter = QStringLiteral("ksalta \"%s\"");
-            a->setGeometry(40, 50, 900, 640);
+            a->setGeometry(40, 50, 700, 500);
             place = a->pos();
             QVERIFY(a->ChildWindows().isEmpty());
             QVERIFY(a->close());
@@ -207,7 +208,7 @@ private Q_SLOTS:
         Session b(path);
         b->activated();
         QCOMPARE(b.ws().interpreter, QStringLiteral("ksalta \"%s\""));
-        QCOMPARE(b->size(), QSize(900, 640));
+        QCOMPARE(b->size(), QSize(700, 500));
         QCOMPARE(b->pos(), place);
         QVERIFY(b->ChildWindows().isEmpty());
         QCOMPARE(int(b.ws().projects.size()), 2);
@@ -337,7 +338,7 @@ private Q_SLOTS:
         EditorWindow* gone = Editor(*s.form, QStringLiteral("нет.pua"), number);
         QVERIFY(gone);
         QVERIFY(gone->editor->GetLines().isEmpty());
-        QCOMPARE(s->pos(), QPoint(0, 0));
+        QCOMPARE(s->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(s->width(), std::max(256, s->minimumSizeHint().width()));
         QCOMPARE(s->projectTree().width(), s->projectTree().minimumSizeHint().width());
         QVERIFY(s.ws().interpreter.isEmpty());

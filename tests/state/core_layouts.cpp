@@ -64,7 +64,10 @@ TEST(BroughtInside, MovesOnlyWindowsWhoseCaptionCannotBeReached)
         {"beyond the bottom", QRect(10, 2000, 300, 200), QRect(10, 400, 300, 200)},
         {"caption above the top", QRect(10, -50, 300, 200), QRect(10, 0, 300, 200)},
         {"far left and up", QRect(-5000, -5000, 300, 200), QRect(0, 0, 300, 200)},
-        {"larger than the area goes to its corner", QRect(5000, 5000, 1000, 900), QRect(0, 0, 1000, 900)},
+        {"larger than the area, off it: cut to it", QRect(5000, 5000, 1000, 900), QRect(0, 0, 800, 600)},
+        {"larger than the area, reachable: cut to it", QRect(100, 100, 1000, 900), QRect(0, 0, 800, 600)},
+        {"only wider: cut across, kept down", QRect(100, 50, 1000, 200), QRect(0, 50, 800, 200)},
+        {"exactly the area stays", QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
     };
     for (const Row& row : rows)
         EXPECT_EQ(BroughtInside(row.window, area), row.expected) << row.name;
@@ -74,10 +77,22 @@ TEST(FrameOnScreens, KeepsAFrameOnAnyScreenAndCentresOneOffAll)
 {
     const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     EXPECT_EQ(FrameOnScreens(QRect(2000, 100, 800, 600), screens), QRect(2000, 100, 800, 600)); // second screen
-    EXPECT_EQ(FrameOnScreens(QRect(-4, -4, 1928, 1088), screens), QRect(-4, -4, 1928, 1088)); // maximised edge
     EXPECT_EQ(FrameOnScreens(QRect(5000, 100, 800, 600), screens), QRect(560, 240, 800, 600));
     EXPECT_EQ(FrameOnScreens(QRect(100, -3000, 3000, 2000), screens), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(FrameOnScreens(QRect(5000, 100, 800, 600), {}), QRect(5000, 100, 800, 600));
+}
+
+// Saved at a larger scale or on a larger screen: the frame comes back inside the screen it is on,
+// its window manager's frame included.
+TEST(FrameOnScreens, CutsAFrameLargerThanItsScreenToIt)
+{
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const QMargins titleBar(1, 20, 1, 1);
+    EXPECT_EQ(FrameOnScreens(QRect(-4, -4, 1928, 1088), screens), QRect(0, 0, 1920, 1080)); // maximised edge
+    EXPECT_EQ(FrameOnScreens(QRect(2000, 10, 2560, 1400), screens), QRect(1920, 0, 1280, 1024)); // second screen
+    EXPECT_EQ(FrameOnScreens(QRect(100, 100, 800, 600), screens, titleBar), QRect(100, 100, 800, 600));
+    EXPECT_EQ(FrameOnScreens(QRect(10, 30, 1900, 1060), screens, titleBar), QRect(10, 20, 1900, 1059));
+    EXPECT_EQ(FrameOnScreens(QRect(1, 20, 1918, 1059), screens, titleBar), QRect(1, 20, 1918, 1059)); // just fits
 }
 
 } // namespace
