@@ -40,8 +40,9 @@ void SwitchTo(Workspace& ws, int index)
     ws.SetCurrentProject(number);
 }
 
-// Asks for a file to add, the dialog showing the files of `filter` first, and copies it into the current project's folder: its name there,
-// or nothing when the user cancelled or the copy failed (the user has been told why).
+// Asks for a file to add, the dialog showing the files of `filter` first, and copies it into
+// the current project's folder: its name there, or nothing when the user cancelled or the copy
+// failed (the user has been told why).
 std::optional<QString> ChooseAndCopy(IFrame& frame, OpenFilter filter, QString* source)
 {
     const project* p = frame.workspace().Current();

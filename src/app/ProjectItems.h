@@ -51,7 +51,7 @@ QString ItemNameProblem(const QString& name);
 // extension.
 QString WithModuleExtension(const QString& name);
 
-// Adding, creating and removing items mark the project changed: its file lists them no longer.
+// Adding, creating and removing items mark the project changed: its file does not tell of them yet.
 
 // "Модуль" → "Создать": asks for a name, adds ".pua" when it has no extension, adds an empty
 // module under it and opens it in an editor; the file is written at the next save. A name that
