@@ -7,9 +7,7 @@
 #include "state/CreditsWindow.h"
 #include "app/MainFrame.h"
 
-#include <QAbstractEventDispatcher>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -25,17 +23,5 @@ int main(int argc, char* argv[])
     MainFrame frame(std::make_unique<QtPrompter>(), StateFilePath());
     frame.show();
 
-    // For measuring the start: KSALTA_QUIT_WHEN_IDLE ends the program when the event loop first
-    // has nothing left to do after the saved state came back, saying "idle" on its output then.
-    if (qEnvironmentVariableIsSet("KSALTA_QUIT_WHEN_IDLE")) {
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
-                         [&frame] {
-                             if (frame.firstActivate)
-                                 return;
-                             std::fputs("idle\n", stdout);
-                             std::fflush(stdout);
-                             QCoreApplication::exit(0);
-                         });
-    }
     return QApplication::exec();
 }
