@@ -51,6 +51,7 @@ public:
         return std::nullopt;
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
 
 // The environment's built-in names, as the keyword list holds them at start.

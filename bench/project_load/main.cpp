@@ -43,6 +43,7 @@ public:
         Stop(prompt);
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
 
 QByteArray Module(int module)
