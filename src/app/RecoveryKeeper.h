@@ -45,6 +45,8 @@ public:
     void WriteNow();
     // Waits until every write and removal handed out is done.
     void Flush();
+    // Whether a write or removal handed out is still running.
+    bool Writing() const { return writer_.activeThreadCount() > 0; }
 
     // The session starts: true when the last one ended without its close sequence (its mark
     // is still there) and left recovery files. The mark of this session is set.
