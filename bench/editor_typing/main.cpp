@@ -1,7 +1,8 @@
 // What a key press costs in the source editor as modules grow, and what filling the editor
 // with a module's text costs; then the same in an editor window of the frame, coloured, holding
 // a 100,000-line module of a project with 20 more modules: a character at the end and in the
-// middle, and an Enter with what its release refreshes. Runs offscreen; prints
+// middle, an Enter with what its release refreshes, and a key typed while the unsaved text is
+// being written to the recovery folder. Runs offscreen; prints
 // "bench NAME VALUE UNIT" lines.
 #include "BigProject.h"
 #include "editing/ModuleEditors.h"
@@ -10,6 +11,7 @@
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
 #include "app/MainFrame.h"
+#include "app/RecoveryKeeper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +56,7 @@ public:
         return std::nullopt;
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
 
 // The environment's built-in names, as the keyword list holds them at start.
@@ -122,7 +125,8 @@ double PerKeyOnePaint(CodeEditor& edit, int count, QChar c)
 void FrameEditor()
 {
     QTemporaryDir state;
-    MainFrame frame(std::make_unique<QuietPrompter>(), state.filePath(QStringLiteral("last.xml")));
+    MainFrame frame(std::make_unique<QuietPrompter>(),
+                    FramePaths{state.filePath(QStringLiteral("last.xml")), {}, state.filePath(QStringLiteral("recovery"))});
     frame.resize(1024, 768);
     frame.show();
     for (const char* word : kBuiltIns)
@@ -175,6 +179,35 @@ void FrameEditor()
 
     const double enter = PerKey(edit, 20, u'\r', Qt::Key_Return);
     std::printf("bench editor_typing.window.enter_in_middle.%d_lines %.2f ms\n", kMainLines, enter);
+
+    // The recovery pass copies the text between two keys; the keys typed while its write runs
+    // on the writer's thread are timed one by one.
+    RecoveryKeeper& keeper = frame.recovery();
+    double snapshot = 0, worst = 0, total = 0;
+    int keys = 0;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        TypeKey(edit, u'ж');
+        QApplication::processEvents();
+        timer.restart();
+        keeper.WriteNow();
+        snapshot += timer.nsecsElapsed() / 1e6;
+        while (keeper.Writing()) {
+            timer.restart();
+            TypeKey(edit, u'ж');
+            QApplication::processEvents();
+            const double key = timer.nsecsElapsed() / 1e6;
+            worst = std::max(worst, key);
+            total += key;
+            ++keys;
+        }
+    }
+    keeper.Flush();
+    std::printf("bench editor_typing.window.recovery_copy.%d_lines %.2f ms\n", kMainLines, snapshot / kRounds);
+    std::printf("bench editor_typing.window.key_during_recovery_write.%d_lines %.2f ms\n", kMainLines,
+                keys ? total / keys : 0.0);
+    std::printf("bench editor_typing.window.key_during_recovery_write_worst.%d_lines %.2f ms\n", kMainLines, worst);
+    std::printf("bench editor_typing.window.keys_during_recovery_writes %d keys\n", keys);
     window->modified = false; // closing asks nothing
 }
 

@@ -65,6 +65,7 @@ public:
         Stop(prompt);
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
 
 double Median(std::vector<double> values)

@@ -207,6 +207,9 @@ void RemoveSelectedItem(IFrame& frame)
             ws.texts[std::size_t(text)].name = kRemovedModuleMark;
         }
     }
+    // The project file still lists the item: unmarked, the removal would be lost at the close
+    // without a question.
+    ws.projects[std::size_t(place.project)].modified = true;
     frame.projectTree().DeleteNode(node);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/QtTranslations.h"
 #include "platform/SharedIconStyle.h"
 #include "app/Session.h"
+#include "app/WorkFolders.h"
 #include "state/CreditsWindow.h"
 #include "app/MainFrame.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
 
     ShowSplash();
 
-    MainFrame frame(std::make_unique<QtPrompter>(), StateFilePath());
+    MainFrame frame(std::make_unique<QtPrompter>(), FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath()});
     frame.show();
 
     return QApplication::exec();
