@@ -1,20 +1,25 @@
 // What a key press costs in the source editor as modules grow, and what filling the editor
 // with a module's text costs; then the same in an editor window of the frame, coloured, holding
 // a 100,000-line module of a project with 20 more modules: a character at the end and in the
-// middle, and an Enter with what its release refreshes. Runs offscreen; prints
+// middle, an Enter with what its release refreshes, and a key typed while the unsaved text is
+// being written to the recovery folder. Runs offscreen; prints
 // "bench NAME VALUE UNIT" lines.
+#include "BigProject.h"
 #include "editing/ModuleEditors.h"
 #include "editing/Highlighter.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
 #include "app/MainFrame.h"
+#include "app/RecoveryKeeper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -51,6 +56,7 @@ public:
         return std::nullopt;
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
 
 // The environment's built-in names, as the keyword list holds them at start.
@@ -59,36 +65,58 @@ const char* const kBuiltIns[] = {
     "INCLUDE", "INPUT", "INSERT", "IPAIRS", "LEN", "LOWER", "MATH", "MAX", "MIN", "P", "PAIRS", "PLN", "PROC",
     "RANDOM", "REMOVE", "SET", "SORT", "STRING", "SUB", "TABLE", "TONUMBER", "TOSTRING", "TYPE", "UPPER"};
 
-// A module with locations and functions every few lines, as a project's modules have.
-QStringList ProjectModule(int lines, int number)
-{
-    QStringList text;
-    text.reserve(lines);
-    for (int i = 0; text.size() < lines; ++i) {
-        switch (i % 8) {
-        case 0: text << QStringLiteral(":комната_%1_%2").arg(number).arg(i); break;
-        case 1: text << QStringLiteral("function walk_%1_%2(x) -- шаг").arg(number).arg(i); break;
-        case 2: text << QStringLiteral("  if get(\"ключ\") == %1 then").arg(i % 10); break;
-        case 3: text << QStringLiteral("    p 'Здесь темно и сыро, пахнет мхом.'"); break;
-        case 4: text << QStringLiteral("    btn(\"комната_%1\", \"Идти дальше\")").arg(i); break;
-        case 5: text << QStringLiteral("  end"); break;
-        case 6: text << QStringLiteral("end"); break;
-        default: text << QString(); break;
-        }
+// Counts the paints of a widget (an editor's text area).
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+    ~PaintCounter() override { widget_.removeEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
     }
-    return text;
+
+private:
+    QWidget& widget_;
+};
+
+// Milliseconds per key of `count` keys typed where the caret is, each painted before the next:
+// after each key the events are processed, which paints the text area. Ends the program when
+// a key went unpainted, so that the figure never leaves a paint out. `slowest`, when given,
+// receives the slowest key's milliseconds.
+double PerKey(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A, double* slowest = nullptr)
+{
+    QApplication::processEvents();
+    PaintCounter counter(*edit.viewport());
+    QElapsedTimer timer, keyTimer;
+    timer.start();
+    double longest = 0;
+    for (int i = 0; i < count; ++i) {
+        keyTimer.start();
+        const int before = counter.paints;
+        TypeKey(edit, c, key);
+        QApplication::processEvents();
+        if (counter.paints == before) {
+            std::fprintf(stderr, "editor_typing: key %d was not painted\n", i);
+            std::exit(1);
+        }
+        longest = std::max(longest, keyTimer.nsecsElapsed() / 1e6);
+    }
+    if (slowest)
+        *slowest = longest;
+    return timer.nsecsElapsed() / 1e6 / count;
 }
 
-// Milliseconds per key of `count` keys typed where the caret is, each painted before the next.
-double PerKey(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
+// Milliseconds per key of `count` keys typed where the caret is with one paint after them all.
+double PerKeyOnePaint(CodeEditor& edit, int count, QChar c)
 {
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < count; ++i) {
-        TypeKey(edit, c, key);
-        QApplication::processEvents();
-    }
+    for (int i = 0; i < count; ++i)
+        TypeKey(edit, c);
+    QApplication::processEvents();
     return timer.nsecsElapsed() / 1e6 / count;
 }
 
@@ -97,7 +125,8 @@ double PerKey(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
 void FrameEditor()
 {
     QTemporaryDir state;
-    MainFrame frame(std::make_unique<QuietPrompter>(), state.filePath(QStringLiteral("last.xml")));
+    MainFrame frame(std::make_unique<QuietPrompter>(),
+                    FramePaths{state.filePath(QStringLiteral("last.xml")), {}, state.filePath(QStringLiteral("recovery"))});
     frame.resize(1024, 768);
     frame.show();
     for (const char* word : kBuiltIns)
@@ -110,11 +139,11 @@ void FrameEditor()
     const int number = EnterWorkspace(ws, frame.projectTree(), record);
     const QString mainName = QStringLiteral("main.pua");
     constexpr int kMainLines = 100000;
-    ws.texts.push_back(memtext{ProjectModule(kMainLines, 0), mainName, number});
+    ws.texts.push_back(memtext{bench::CodeModuleLines(kMainLines, 0), mainName, number});
     AddFileNode(frame.projectTree(), ws.Current()->mainNode, mainName);
     for (int m = 1; m <= 20; ++m) {
         const QString name = QStringLiteral("модуль_%1.pua").arg(m);
-        ws.texts.push_back(memtext{ProjectModule(2000, m), name, number});
+        ws.texts.push_back(memtext{bench::CodeModuleLines(2000, m), name, number});
         AddFileNode(frame.projectTree(), ws.Current()->modulesNode, name);
     }
 
@@ -150,6 +179,35 @@ void FrameEditor()
 
     const double enter = PerKey(edit, 20, u'\r', Qt::Key_Return);
     std::printf("bench editor_typing.window.enter_in_middle.%d_lines %.2f ms\n", kMainLines, enter);
+
+    // The recovery pass copies the text between two keys; the keys typed while its write runs
+    // on the writer's thread are timed one by one.
+    RecoveryKeeper& keeper = frame.recovery();
+    double snapshot = 0, worst = 0, total = 0;
+    int keys = 0;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        TypeKey(edit, u'ж');
+        QApplication::processEvents();
+        timer.restart();
+        keeper.WriteNow();
+        snapshot += timer.nsecsElapsed() / 1e6;
+        while (keeper.Writing()) {
+            timer.restart();
+            TypeKey(edit, u'ж');
+            QApplication::processEvents();
+            const double key = timer.nsecsElapsed() / 1e6;
+            worst = std::max(worst, key);
+            total += key;
+            ++keys;
+        }
+    }
+    keeper.Flush();
+    std::printf("bench editor_typing.window.recovery_copy.%d_lines %.2f ms\n", kMainLines, snapshot / kRounds);
+    std::printf("bench editor_typing.window.key_during_recovery_write.%d_lines %.2f ms\n", kMainLines,
+                keys ? total / keys : 0.0);
+    std::printf("bench editor_typing.window.key_during_recovery_write_worst.%d_lines %.2f ms\n", kMainLines, worst);
+    std::printf("bench editor_typing.window.keys_during_recovery_writes %d keys\n", keys);
     window->modified = false; // closing asks nothing
 }
 
@@ -158,27 +216,36 @@ void FrameEditor()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    constexpr int kKeys = 50;
     for (const int lines : {1000, 5000, 20000, 100000}) {
-        CodeEditor edit;
-        edit.resize(800, 600);
-        edit.show();
         const QStringList text = Module(lines);
-
-        QElapsedTimer timer;
-        timer.start();
-        edit.SetLines(text);
-        const double fill = timer.nsecsElapsed() / 1e6;
-
-        edit.SetCaretY(lines); // typing at the end costs the most
-        constexpr int kKeys = 50;
-        timer.restart();
-        for (int i = 0; i < kKeys; ++i)
-            TypeKey(edit, u'ж');
-        QApplication::processEvents();
-        const double perKey = timer.nsecsElapsed() / 1e6 / kKeys;
+        double fill = 0, perKey = 0, slowest = 0, batched = 0;
+        {
+            CodeEditor edit;
+            edit.resize(800, 600);
+            edit.show();
+            QElapsedTimer timer;
+            timer.start();
+            edit.SetLines(text);
+            fill = timer.nsecsElapsed() / 1e6;
+            edit.SetCaretY(lines); // typing at the end costs the most
+            perKey = PerKey(edit, kKeys, u'ж', Qt::Key_A, &slowest);
+        }
+        {
+            // An editor of its own, so that it pays for the first keys as the one above did.
+            CodeEditor edit;
+            edit.resize(800, 600);
+            edit.show();
+            edit.SetLines(text);
+            edit.SetCaretY(lines);
+            batched = PerKeyOnePaint(edit, kKeys, u'ж');
+        }
 
         std::printf("bench editor_typing.fill.%d_lines %.1f ms\n", lines, fill);
+        // The headline: a paint after every key, as a user sees each key.
         std::printf("bench editor_typing.key_at_end.%d_lines %.2f ms\n", lines, perKey);
+        std::printf("bench editor_typing.key_at_end.slowest_of_%d.%d_lines %.2f ms\n", kKeys, lines, slowest);
+        std::printf("bench editor_typing.key_at_end.one_paint_per_%d_keys.%d_lines %.2f ms\n", kKeys, lines, batched);
     }
     FrameEditor();
     return 0;

@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
             edit.SetSelStart(1);
             QApplication::processEvents();
             routines.Remember(target);
-            TFindOptions options = frDown | frFindNext;
+            TFindOptions options = frDown | frMatchCase | frFindNext;
             ours.push_back(Ms([&] { routines.Find(&target, kWord, options); }));
             withPaint.push_back(ours.back() + Ms([] { QApplication::processEvents(); }));
             if (edit.CaretY() != line + 1)
@@ -105,10 +105,24 @@ int main(int argc, char* argv[])
             for (int run = 0; run < 15; ++run) {
                 edit.SetSelStart(1);
                 routines.Remember(target);
-                TFindOptions options = frDown | frFindNext;
+                TFindOptions options = frDown | frMatchCase | frFindNext;
                 none.push_back(Ms([&] { routines.Find(&target, QStringLiteral("нет такого"), options); }));
             }
             Print("find_next.nothing_found", Median(none));
+
+            // The same search without case, "С учетом регистра" unticked: a target of its own
+            // for each, as each press of the commands makes one.
+            std::vector<double> blind;
+            for (int run = 0; run < 15; ++run) {
+                edit.SetSelStart(1);
+                routines.Remember(target);
+                TFindOptions options = frDown | frFindNext;
+                EditorFindTarget fresh(edit);
+                blind.push_back(Ms([&] { routines.Find(&fresh, kWord.toUpper(), options); }));
+                if (edit.CaretY() != line + 1)
+                    std::fprintf(stderr, "find without case: caret on line %d, not %d\n", edit.CaretY(), line + 1);
+            }
+            Print("find_next.near_end.without_case", Median(blind));
         }
     }
 
@@ -128,7 +142,7 @@ int main(int argc, char* argv[])
         for (int run = 0; run < 5; ++run) {
             edit.SetSelStart(1);
             QApplication::processEvents();
-            TFindOptions options = frDown | frReplaceAll;
+            TFindOptions options = frDown | frMatchCase | frReplaceAll;
             ours.push_back(Ms([&] { routines.Replace(&target, kWord, replacement, options); }));
             withPaint.push_back(ours.back() + Ms([] { QApplication::processEvents(); }));
             if (edit.Find(kWord, 1) != 0 || edit.Find(replacement, 1) == 0)

@@ -1,7 +1,10 @@
-// Outline benchmark: the outline of a generated project (files read from disk, decoded from
-// Windows-1251, split into lines and scanned) against Universal Ctags over the same files and
-// against a plain line scan that only finds the ":" and "function" lines; then the refresh on
-// Enter in an editor window of a project of 50 modules.
+// Outline benchmark: the outline of a generated project as opening it makes it (files read
+// from disk, decoded from Windows-1251, split into the lines the workspace keeps, and scanned;
+// the lines are kept, as an open project keeps them, and freed outside the timing) against
+// Universal Ctags asked for the same entries over the same files (the functions, and the
+// locations through a --regex-Lua for the ":name" lines, with their line numbers) and against
+// a plain line scan that only finds the ":" and "function" lines and keeps nothing; then the
+// refresh on Enter in an editor window of a project of 50 modules.
 //
 // Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" (the peer's time divided by ours:
 // above 1 means we are faster). Each figure is the median of several rounds.
@@ -26,6 +29,8 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,12 +135,15 @@ double MedianMs(int rounds, F&& run)
 }
 
 // The outline of every file as opening a project makes it: the file read, decoded into the
-// lines the workspace keeps, and scanned.
-qsizetype OurOutline(const QStringList& files)
+// lines the workspace keeps, and scanned. The lines stay in `kept`, as the workspace keeps them.
+qsizetype OurOutline(const QStringList& files, std::vector<QStringList>& kept)
 {
     Counter counter;
-    for (const QString& path : files)
-        ScanOutline(ReadLines(path), counter);
+    kept.reserve(std::size_t(files.size()));
+    for (const QString& path : files) {
+        kept.push_back(ReadLines(path));
+        ScanOutline(kept.back(), counter);
+    }
     return counter.entries;
 }
 
@@ -154,11 +162,15 @@ qsizetype PlainScan(const QStringList& files)
     return found;
 }
 
+// The tags ctags finds: functions, and locations through a regular expression for the lines
+// that start with ":" (after blanks), each with its line number as ours have.
 qsizetype Ctags(const QString& dir)
 {
     QProcess ctags;
-    ctags.start(QStringLiteral("ctags"), {QStringLiteral("--languages=Lua"), QStringLiteral("--langmap=Lua:+.pua"),
-                                          QStringLiteral("-R"), QStringLiteral("-f"), QStringLiteral("-"), dir});
+    ctags.start(QStringLiteral("ctags"),
+                {QStringLiteral("--languages=Lua"), QStringLiteral("--langmap=Lua:+.pua"),
+                 QStringLiteral("--regex-Lua=/^[ \t]*:(.*)/\\1/l,location/"), QStringLiteral("--excmd=number"),
+                 QStringLiteral("-R"), QStringLiteral("-f"), QStringLiteral("-"), dir});
     if (!ctags.waitForStarted())
         return -1;
     QByteArray out;
@@ -229,9 +241,15 @@ int main(int argc, char* argv[])
     // The contenders take turns in every round, so that a slow spell of the machine falls on
     // all of them.
     qsizetype ours = 0, plain = 0, tags = 0, chars = 0;
-    std::vector<double> oursT, plainT, readT, ctagsT;
+    std::vector<double> oursT, closeT, plainT, readT, ctagsT;
     for (int round = 0; round < kRounds; ++round) {
-        oursT.push_back(TimeMs([&] { ours = OurOutline(files); }));
+        std::vector<QStringList> kept;
+        oursT.push_back(TimeMs([&] { ours = OurOutline(files, kept); }));
+        // What closing the project frees, not timed; then the freed memory goes back to the
+        // system, so that no contender reuses warm pages of another or pays for sorting its
+        // freed blocks: each round's open takes fresh memory, as an open in a fresh IDE does.
+        closeT.push_back(TimeMs([&] { kept = {}; }));
+        malloc_trim(0);
         plainT.push_back(TimeMs([&] { plain = PlainScan(files); }));
         readT.push_back(TimeMs([&] {
             chars = 0;
@@ -244,6 +262,12 @@ int main(int argc, char* argv[])
     const double readMs = Median(readT), ctagsMs = Median(ctagsT);
     std::fprintf(stderr, "entries: ours %lld, plain scan %lld lines, ctags %lld tags\n", (long long)ours,
                  (long long)plain, (long long)tags);
+    if (tags < 0)
+        std::fprintf(stderr, "bench outline: ctags did not start (bench/run installs universal-ctags, named in "
+                             "bench/outline/packages)\n");
+    if (tags >= 0 && tags != ours)
+        std::fprintf(stderr, "bench outline: ctags found %lld entries, ours %lld: not the same entries\n",
+                     (long long)tags, (long long)ours);
 
     // The scan alone, on lines already in memory.
     std::vector<QStringList> texts;
@@ -259,9 +283,12 @@ int main(int argc, char* argv[])
     Print("ours.200x2000", oursMs, "ms");
     Print("ours.lines_per_s", lines / oursMs * 1000, "lines/s");
     Print("ours.first_round.200x2000", oursT.front(), "ms"); // the first in this fresh process
+    Print("ours.freeing_at_close.200x2000", Median(closeT), "ms"); // not in the figures above
     Print("plain.lines_per_s", lines / plainMs * 1000, "lines/s");
-    if (tags >= 0)
+    if (tags >= 0) {
+        Print("ctags.200x2000", ctagsMs, "ms");
         Print("ctags.lines_per_s", lines / ctagsMs * 1000, "lines/s");
+    }
     Print("read_and_decode_only.200x2000", readMs, "ms");
     Print("scan_only.lines_per_s", lines / scanMs * 1000, "lines/s");
     if (tags >= 0)

@@ -1,21 +1,33 @@
-// What opening and saving a large project costs: a generated project of 500 modules of 1,000
-// lines each, opened from its file to the filled tree and completion lists, then saved as it
-// was, with one module changed, and with every module changed.
+// What opening and saving a large project costs: a generated project of a main module and 500
+// modules of 1,000 lines each.
+// - open.ctrl_o_to_idle: what the user waits for. Ctrl+O pressed in a shown frame, the open
+//   dialog answered by a scripted prompter, to the frame's first real idle (nothing queued,
+//   every shown window painted; see bench/support/RealIdle.h) with the main module's editor
+//   painted. open.ctrl_o_command is the part until the command returns.
+// - open.loader_only: the loader alone (LoadProject without the main module's window), to the
+//   filled tree and completion lists, no paint (its ".first" comes after the first Ctrl+O in
+//   this process, so it does not pay for a cold start).
+// - save: the same project saved as it was, with one module changed, and with every module
+//   changed (every file written anew).
 // Runs offscreen; prints "bench NAME VALUE UNIT" lines.
-#include "platform/Ansi.h"
+#include "BigProject.h"
+#include "RealIdle.h"
+#include "editing/EditorWindow.h"
 #include "platform/Prompter.h"
-#include "workspace/ProjectFile.h"
+#include "platform/CodeEditor.h"
 #include "app/ProjectFiles.h"
 #include "app/MainFrame.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -24,9 +36,12 @@ constexpr int kModules = 500;
 constexpr int kLines = 1000;
 constexpr int kRounds = 5;
 
-// Any question means the benchmark went wrong: say so and stop.
-class NoQuestions final : public Prompter {
+// Answers the open dialog with the files queued; any other question means the benchmark went
+// wrong: it says so and stops.
+class ScriptedPrompter final : public Prompter {
 public:
+    std::deque<QString> files;
+
     [[noreturn]] static void Stop(const QString& text)
     {
         std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
@@ -36,48 +51,22 @@ public:
     void Inform(QWidget*, const QString& text) override { Stop(text); }
     void Warn(QWidget*, const QString& text) override { Stop(text); }
     std::optional<QString> ChooseFolder(QWidget*, const QString& title) override { Stop(title); }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override { Stop(filter); }
+    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override
+    {
+        if (files.empty())
+            Stop(filter);
+        QString file = files.front();
+        files.pop_front();
+        return file;
+    }
     std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override { Stop(filter); }
     std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
     {
         Stop(prompt);
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
 };
-
-QByteArray Module(int module)
-{
-    QStringList lines;
-    lines.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) {
-        if (i % 50 == 0)
-            lines << QStringLiteral(":комната_%1_%2").arg(module).arg(i);
-        else if (i % 50 == 25)
-            lines << QStringLiteral("function действие_%1_%2(x)").arg(module).arg(i);
-        else
-            lines << QStringLiteral("  p 'Строка %1: здесь темно и сыро, пахнет мхом.' btn('выход', 'Выйти')").arg(i);
-    }
-    return ToAnsi(JoinLines(lines));
-}
-
-QString Generate(const QString& folder)
-{
-    ProjectFileContent content{QStringLiteral("Большая игра"), QStringLiteral("-"), QStringLiteral("22.12.2026"), {}};
-    for (int m = 0; m <= kModules; ++m) {
-        const QString name = m == 0 ? QStringLiteral("main.pua") : QStringLiteral("lib\\модуль_%1.pua").arg(m);
-        content.files.push_back({m == 0 ? FileFlag::Main : FileFlag::Module, name});
-        const QString path = FileSystemPath(folder, name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(Module(m)) < 0)
-            std::exit(1);
-    }
-    const QString path = folder + QStringLiteral("game.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ProjectFileBytes(content)) < 0)
-        std::exit(1);
-    return path;
-}
 
 double Median(std::vector<double> values)
 {
@@ -85,32 +74,74 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+struct CtrlO {
+    double command = 0; // until the command returned
+    double idle = 0;    // until the real idle with the main module's editor painted
+};
+
+// Ctrl+O in a fresh frame, shown and settled first.
+CtrlO OpenWithCtrlO(const QString& path)
+{
+    auto owned = std::make_unique<ScriptedPrompter>();
+    ScriptedPrompter& prompter = *owned;
+    MainFrame frame(std::move(owned));
+    frame.resize(1000, 700);
+    frame.show();
+    QElapsedTimer clock;
+    clock.start();
+    bench::RunToIdle(clock);
+
+    prompter.files.push_back(path);
+    const quint64 mark = bench::PaintMark();
+    clock.restart();
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    CtrlO times;
+    times.command = double(clock.nsecsElapsed()) / 1e6;
+    auto* editor = qobject_cast<EditorWindow*>(frame.ActiveChildWindow());
+    if (!prompter.files.empty() || frame.workspace().texts.size() != kModules + 1 || !editor ||
+        editor->windowTitle() != bench::MainModuleName()) {
+        std::fprintf(stderr, "Ctrl+O did not open the project with its main module's editor\n");
+        std::exit(1);
+    }
+    times.idle = bench::RunToIdle(clock, {editor->editor->viewport()}, mark);
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    bench::WatchPaints();
     QTemporaryDir tmp;
     const QString folder = tmp.path() + u'/';
-    const QString path = Generate(folder);
+    const QString path = bench::WriteBigProject(folder, kModules, kLines);
+    const double megabytes = double(bench::BytesOnDisk(folder)) / 1e6;
 
-    std::vector<double> opens;
-    std::vector<double> saves;
-    std::vector<double> oneChanged;
-    std::vector<double> allChanged;
-    double first = 0;
+    std::vector<double> ctrlO, ctrlOCommand, loads;
+    std::vector<double> saves, oneChanged, allChanged;
+    CtrlO firstCtrlO;
+    double firstLoad = 0;
     for (int round = 0; round <= kRounds; ++round) {
-        MainFrame frame(std::make_unique<NoQuestions>());
+        const CtrlO open = OpenWithCtrlO(path);
+        if (round == 0) {
+            firstCtrlO = open;
+        } else {
+            ctrlO.push_back(open.idle);
+            ctrlOCommand.push_back(open.command);
+        }
+
+        MainFrame frame(std::make_unique<ScriptedPrompter>());
         frame.show();
         QElapsedTimer timer;
         timer.start();
         if (!LoadProject(frame, path, false))
             return 1;
-        const double open = timer.nsecsElapsed() / 1e6;
+        const double load = timer.nsecsElapsed() / 1e6;
         marray& texts = frame.workspace().texts;
         if (texts.size() != kModules + 1)
             return 1;
-        (round == 0 ? first : opens.emplace_back()) = open;
+        (round == 0 ? firstLoad : loads.emplace_back()) = load;
 
         const auto save = [&](std::vector<double>& times) {
             timer.restart();
@@ -121,14 +152,23 @@ int main(int argc, char* argv[])
         save(saves);
         texts[std::size_t(round % kModules)].lines << QStringLiteral("-- изменено %1").arg(round);
         save(oneChanged);
+        const QString change = QStringLiteral("-- изменено везде %1").arg(round);
         for (memtext& text : texts)
-            text.lines << QStringLiteral("-- изменено %1").arg(round);
+            text.lines << change;
         save(allChanged);
+        // Every module was written: the last one ends with the change.
+        QFile last(FileSystemPath(folder, texts.back().name));
+        if (!last.open(QIODevice::ReadOnly) || !last.readAll().contains(ToAnsi(change))) {
+            std::fprintf(stderr, "the save left %s as it was\n", qPrintable(last.fileName()));
+            return 1;
+        }
     }
-    const double megabytes = double(QFileInfo(folder + QStringLiteral("main.pua")).size()) * (kModules + 1) / 1e6;
     std::printf("bench project_load.size %.1f MB\n", megabytes);
-    std::printf("bench project_load.open.first %.1f ms\n", first);
-    std::printf("bench project_load.open %.1f ms\n", Median(opens));
+    std::printf("bench project_load.open.ctrl_o_to_idle.first %.1f ms\n", firstCtrlO.idle);
+    std::printf("bench project_load.open.ctrl_o_to_idle %.1f ms\n", Median(ctrlO));
+    std::printf("bench project_load.open.ctrl_o_command %.1f ms\n", Median(ctrlOCommand));
+    std::printf("bench project_load.open.loader_only.first %.1f ms\n", firstLoad);
+    std::printf("bench project_load.open.loader_only %.1f ms\n", Median(loads));
     std::printf("bench project_load.save %.1f ms\n", Median(saves));
     std::printf("bench project_load.save.one_module_changed %.1f ms\n", Median(oneChanged));
     std::printf("bench project_load.save.every_module_changed %.1f ms\n", Median(allChanged));

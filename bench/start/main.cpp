@@ -1,18 +1,23 @@
-// The start of the IDE, as a user has it: the whole process from its start to the first moment
-// the event loop has nothing left to do (the program says so on its output), with a state file of 5 projects of the example game's
-// size and 20 editor windows. Against it, in the same run, a process that shows a bare Qt
-// window and ends at its first idle. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE".
+// The start of the IDE, as a user has it: the whole process from its start to its first real
+// idle (nothing queued, every shown window painted once: see bench/support/RealIdle.h), with a
+// state file of 5 projects of the example game's size and 20 editor windows. The IDE runs as it
+// is built; a small library preloaded into it (bench/support/IdleProbe.cpp) tells the idle on
+// its output and ends the process there. Against it, in the same run and told the same way: a
+// process that shows a bare Qt window, and one that shows a window with a line of text (so
+// that it pays for the fonts as the IDE does). Prints "bench NAME VALUE UNIT" and
+// "ratio NAME VALUE" (the peer's time divided by ours: 1 would be as fast as the peer).
 #include "platform/Ansi.h"
 #include "app/Session.h"
 #include "state/StateFile.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,9 +97,11 @@ SavedState MakeState(const QString& root)
     return state;
 }
 
-// Milliseconds from the start of the process to its first idle, which it tells by writing
-// "idle" (what it does afterwards, ending, is not counted).
-double RunOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// Milliseconds from the start of the process to its first real idle, which the preloaded probe
+// tells by writing "idle WINDOWS SUBWINDOWS" (what it does afterwards, ending, is not counted).
+// `subwindows` receives the MDI child windows shown then.
+double RunOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+               int* subwindows = nullptr)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -106,13 +113,17 @@ double RunOnce(const QString& program, const QStringList& arguments, const QProc
     double idle = -1;
     while (idle < 0 && process.waitForReadyRead(60000)) {
         output += process.readAllStandardOutput();
-        if (output.contains("idle\n"))
+        if (output.contains('\n'))
             idle = timer.nsecsElapsed() / 1e6;
     }
-    if (!process.waitForFinished(60000) || process.exitCode() != 0 || idle < 0) {
-        std::fprintf(stderr, "bench start: %s did not come to its first idle\n", qPrintable(program));
+    int windows = 0, children = 0;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0 || idle < 0 ||
+        std::sscanf(output.constData(), "idle %d %d", &windows, &children) != 2) {
+        std::fprintf(stderr, "bench start: %s did not come to its first real idle\n", qPrintable(program));
         return -1;
     }
+    if (subwindows)
+        *subwindows = children;
     return idle;
 }
 
@@ -122,17 +133,17 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-int Bare(int argc, char* argv[])
+// A bare window of the frame's size; with `text`, a line of text in it.
+int Bare(int argc, char* argv[], bool text)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(1000, 700);
+    if (text) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Ксалта IDE: строка текста"), &window));
+    }
     window.show();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app, [] {
-        std::fputs("idle\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
     return QApplication::exec();
 }
 
@@ -141,7 +152,9 @@ int Bare(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     if (argc > 1 && QByteArray(argv[1]) == "--bare")
-        return Bare(argc, argv);
+        return Bare(argc, argv, false);
+    if (argc > 1 && QByteArray(argv[1]) == "--text")
+        return Bare(argc, argv, true);
 
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
@@ -159,7 +172,7 @@ int main(int argc, char* argv[])
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("KSALTA_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KSALTA_IDLE_PROBE));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
@@ -168,24 +181,37 @@ int main(int argc, char* argv[])
     firstStart.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("empty")));
 
     const QString self = QCoreApplication::applicationFilePath();
-    // One start of each first, so that neither pays alone for the libraries coming off the disk.
+    const QStringList bareWindow{QStringLiteral("--bare")}, textWindow{QStringLiteral("--text")};
+    // One start of each first, so that none pays alone for the libraries coming off the disk.
     RunOnce(QStringLiteral(KSALTA_IDE), {}, environment);
-    RunOnce(self, {QStringLiteral("--bare")}, environment);
-    std::vector<double> ide, empty, bare;
+    RunOnce(self, bareWindow, environment);
+    RunOnce(self, textWindow, environment);
+    std::vector<double> ide, empty, bare, text;
     for (int round = 0; round < kRounds; ++round) {
-        const double a = RunOnce(QStringLiteral(KSALTA_IDE), {}, environment);
-        const double b = RunOnce(self, {QStringLiteral("--bare")}, environment);
+        int restored = 0;
+        const double a = RunOnce(QStringLiteral(KSALTA_IDE), {}, environment, &restored);
+        const double b = RunOnce(self, bareWindow, environment);
         const double c = RunOnce(QStringLiteral(KSALTA_IDE), {}, firstStart);
-        if (a < 0 || b < 0 || c < 0)
+        const double d = RunOnce(self, textWindow, environment);
+        if (a < 0 || b < 0 || c < 0 || d < 0)
             return 1;
+        // The idle counts only with the saved windows back.
+        if (restored != kProjects * int(kModules.size())) {
+            std::fprintf(stderr, "bench start: %d editor windows shown at the idle, not %d\n", restored,
+                         kProjects * int(kModules.size()));
+            return 1;
+        }
         ide.push_back(a);
         bare.push_back(b);
         empty.push_back(c);
+        text.push_back(d);
     }
-    const double ours = Median(ide), peer = Median(bare);
+    const double ours = Median(ide);
     std::printf("bench start.restore_5_projects_20_editors %.1f ms\n", ours);
     std::printf("bench start.without_state_file %.1f ms\n", Median(empty));
-    std::printf("bench start.bare_qt_window %.1f ms\n", peer);
-    std::printf("ratio start %.2f\n", peer / ours);
+    std::printf("bench start.bare_qt_window %.1f ms\n", Median(bare));
+    std::printf("bench start.qt_window_with_text %.1f ms\n", Median(text));
+    std::printf("ratio start.vs_bare_qt_window %.2f\n", Median(bare) / ours);
+    std::printf("ratio start.vs_qt_window_with_text %.2f\n", Median(text) / ours);
     return 0;
 }

@@ -18,6 +18,7 @@ const CommandRow kCommands[] = {
     // command            menu             caption                  shortcut            pic slot hint                                  sep    handler                           enabled
     {NewProject,       Menu::Project,  u"Н&овый",                Ctrl(Qt::Key_N),    0,  1,  u"Создать проект (Ctrl+N)",          false, &MainFrame::newProject,           Always},
     {OpenProject,      Menu::Project,  u"&Открыть",              Ctrl(Qt::Key_O),    1,  2,  u"Открыть проект (Ctrl+O)",          false, &MainFrame::openProject,          Always},
+    {ClearRecent,      Menu::Recent,   u"Очистить список",       kNone,              -1, 0,  {},                                  true,  &MainFrame::clearRecent,          Always},
     {SaveProject,      Menu::Project,  u"С&охранить",            Ctrl(Qt::Key_S),    3,  3,  u"Сохранить проект (Ctrl+S)",        true,  &MainFrame::saveProject,          WithProject},
     {SaveProjectAs,    Menu::Project,  u"С&охранить как",        kNone,              4,  4,  u"Сохранить проект как",             false, &MainFrame::saveProjectAs,        WithProject},
     {ShowStructure,    Menu::Project,  u"Структура проекта",     Key(Qt::Key_F2),    5,  12, u"Структура проекта (F2)",           false, &MainFrame::showStructure,        WithProject},
@@ -28,12 +29,20 @@ const CommandRow kCommands[] = {
     {EditProperties,   Menu::Project,  u"Свойства",              Key(Qt::Key_F4),    6,  11, u"Свойства проекта (F4)",            true,  &MainFrame::editProperties,       WithProject},
     {Quit,             Menu::Project,  u"Выход",                 kNone,              -1, 0,  {},                                  true,  &MainFrame::quit,                 Always},
 
-    {Find,             Menu::Edit,     u"Найти",                 Key(Qt::Key_F3),    7,  21, u"Искать (F3)",                      false, &MainFrame::find,                 WithWindow},
+    {Find,             Menu::Edit,     u"Найти",                 Key(Qt::Key_F3),    7,  21, u"Искать (F3)",                      false, &MainFrame::find,                 WithWindow, false, Ctrl(Qt::Key_F)},
     {FindNext,         Menu::Edit,     u"Найти далее",           Ctrl(Qt::Key_L),    8,  22, u"Искать далее (Ctrl+L)",            false, &MainFrame::findNext,             WithWindow},
-    {Replace,          Menu::Edit,     u"Заменить",              Ctrl(Qt::Key_F3),   9,  23, u"Заменить (Ctrl+F3)",               false, &MainFrame::replace,              WithWindow},
+    {Replace,          Menu::Edit,     u"Заменить",              Ctrl(Qt::Key_F3),   9,  23, u"Заменить (Ctrl+F3)",               false, &MainFrame::replace,              WithWindow, false, Ctrl(Qt::Key_H)},
+    {Undo,             Menu::Edit,     u"Отменить",              Ctrl(Qt::Key_Z),    -1, 0,  {},                                  true,  &MainFrame::undo,                 WithEditor},
+    {Redo,             Menu::Edit,     u"Повторить",             Ctrl(Qt::Key_Y),    -1, 0,  {},                                  false, &MainFrame::redo,                 WithEditor},
+    {Cut,              Menu::Edit,     u"Вырезать",              Ctrl(Qt::Key_X),    -1, 0,  {},                                  true,  &MainFrame::cut,                  WithEditor},
+    {Copy,             Menu::Edit,     u"Копировать",            Ctrl(Qt::Key_C),    -1, 0,  {},                                  false, &MainFrame::copy,                 WithEditor},
+    {Paste,            Menu::Edit,     u"Вставить",              Ctrl(Qt::Key_V),    -1, 0,  {},                                  false, &MainFrame::paste,                WithEditor},
+    {SelectAll,        Menu::Edit,     u"Выделить всё",          Ctrl(Qt::Key_A),    -1, 0,  {},                                  false, &MainFrame::selectAll,            WithEditor},
+    {GoToLine,         Menu::Edit,     u"Перейти к строке",      Ctrl(Qt::Key_G),    -1, 0,  {},                                  true,  &MainFrame::goToLine,             WithEditor},
 
     {AskInterpreter,   Menu::Settings, u"Путь к интерпретатору", kNone,              -1, 0,  {},                                  false, &MainFrame::askInterpreter,       Always},
 
+    {CloseWindow,      Menu::Windows,  u"Закрыть",               Ctrl(Qt::Key_W),    -1, 0,  {},                                  false, &MainFrame::closeWindow,          WithEditor, false, Ctrl(Qt::Key_F4)},
     {CloseAllWindows,  Menu::Windows,  u"Закрыть все",           CtrlAlt(Qt::Key_X), -1, 0,  {},                                  false, &MainFrame::closeAllWindows,      Always},
     {CascadeWindows,   Menu::Windows,  u"Каскадом",              CtrlAlt(Qt::Key_C), -1, 0,  {},                                  false, &MainFrame::cascadeWindows,       Always},
     {TileHorizontally, Menu::Windows,  u"Горизонтальной плиткой", CtrlAlt(Qt::Key_H), -1, 0, {},                                  false, &MainFrame::tileHorizontally,     Always},
@@ -56,6 +65,7 @@ const CommandRow kCommands[] = {
 
 const MenuRow kMenus[] = {
     {Menu::Project, u"Проект", Menu::Project},
+    {Menu::Recent, u"Недавние", Menu::Project},
     {Menu::Module, u"Модуль", Menu::Project, true},
     {Menu::Content, u"Контент", Menu::Project},
     {Menu::Edit, u"Правка", Menu::Edit},

@@ -10,23 +10,25 @@ class MainFrame;
 // The frame's commands. Each is one row of the command table; the menus, the toolbar, the
 // tree's popup, the wiring and the enabling are all built from it.
 enum class Command {
-    NewProject, OpenProject, SaveProject, SaveProjectAs, ShowStructure, RunProject,
+    NewProject, OpenProject, ClearRecent, SaveProject, SaveProjectAs, ShowStructure, RunProject,
     CreateModule, AddModule, AddContent, EditProperties, Quit,
     Find, FindNext, Replace,
+    Undo, Redo, Cut, Copy, Paste, SelectAll, GoToLine,
     AskInterpreter,
-    CloseAllWindows, CascadeWindows, TileHorizontally, TileVertically, NextWindow, PreviousWindow,
+    CloseWindow, CloseAllWindows, CascadeWindows, TileHorizontally, TileVertically, NextWindow, PreviousWindow,
     WorkingLayout1, WorkingLayout2,
     About, Help,
     TreeAddContent, TreeCreateModule, TreeAddModule, TreeCloseProject, TreeRemoveItem,
 };
 inline constexpr int kCommandCount = int(Command::TreeRemoveItem) + 1;
 
-// The menus that hold commands: the menu bar's, two submenus of "Проект", the tree's popup.
-enum class Menu { Project, Module, Content, Edit, Settings, Windows, Help, TreePopup };
+// The menus that hold commands: the menu bar's, three submenus of "Проект", the tree's popup.
+enum class Menu { Project, Recent, Module, Content, Edit, Settings, Windows, Help, TreePopup };
 inline constexpr int kMenuCount = int(Menu::TreePopup) + 1;
 
 // When a command can act; a menu is enabled while any of its commands is.
-enum class Enabled { Always, WithProject, WithWindow };
+// WithEditor: while the active child window can take it (MainFrame::CanAct says).
+enum class Enabled { Always, WithProject, WithWindow, WithEditor };
 
 // One command: where it stands, how it shows, what it calls and when it can act.
 struct CommandRow {
@@ -41,6 +43,7 @@ struct CommandRow {
     void (MainFrame::*handler)() = nullptr;
     Enabled enabled = Enabled::Always;
     bool hidden = false;     // shown only when something asks for it (the popup's "Удалить")
+    QKeyCombination otherShortcut = QKeyCombination::fromCombined(0); // a second key, none by default
 };
 
 // A menu: its caption, the menu it stands in (itself for a menu of the bar or the popup) and

@@ -1,6 +1,12 @@
 // The frame's find and replace commands.
 #include "editing/FindReplaceCommands.h"
 #include "app/MainFrame.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
+#include "workspace/ProjectFile.h"
+
+#include <algorithm>
+#include <optional>
 
 void MainFrame::find()
 {
@@ -15,4 +21,66 @@ void MainFrame::findNext()
 void MainFrame::replace()
 {
     findReplace_->replace();
+}
+
+// The editing commands act on the active editor; each is enabled only while it can act there.
+void MainFrame::undo()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->undo();
+}
+
+void MainFrame::redo()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->redo();
+}
+
+void MainFrame::cut()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->cut();
+}
+
+void MainFrame::copy()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->copy();
+}
+
+void MainFrame::paste()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->paste();
+}
+
+void MainFrame::selectAll()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->editor->selectAll();
+}
+
+void MainFrame::goToLine()
+{
+    EditorWindow* window = ActiveEditor();
+    if (!window)
+        return;
+    CodeEditor& edit = *window->editor;
+    // Numbered as the gutter shows them, from 0.
+    const int last = std::max(edit.LinesCount(), 1) - 1;
+    const std::optional<QString> answer =
+        prompter().QueryText(this, QStringLiteral("Перейти к строке"),
+                             QStringLiteral("Номер строки (от 0 до %1):").arg(last), QString::number(edit.CaretY() - 1));
+    if (!answer)
+        return;
+    bool number = false;
+    const int line = answer->trimmed().toInt(&number);
+    if (!number || line < 0 || line > last) {
+        prompter().Warn(this, QStringLiteral("Строки %1 нет: номера строк здесь от 0 до %2.").arg(Quoted(answer->trimmed())).arg(last));
+        return;
+    }
+    edit.SetCaretY(line + 1);
+    edit.SetCaretX(1);
+    window->setFocus();
+    UpdateEditCommands();
 }

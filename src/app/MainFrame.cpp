@@ -1,19 +1,31 @@
 #include "app/MainFrame.h"
 
+#include "app/RecoveryKeeper.h"
+#include "editing/EditorWindow.h"
 #include "editing/FindReplaceCommands.h"
+#include "platform/CodeEditor.h"
+#include "platform/FileWrite.h"
 #include "platform/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "workspace/PropertiesDialog.h"
+#include "workspace/RecentProjects.h"
 
 #include <QActionGroup>
 #include <QEvent>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -37,9 +49,20 @@ QString MainFrame::BrowseTitle()
 
 MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, QString statePath, std::unique_ptr<ProgramStarter> starter,
                QWidget* parent)
-    : QMainWindow(parent), prompter_(std::move(prompter)),
-      starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(statePath))
+    : MainFrame(std::move(prompter), FramePaths{std::move(statePath), {}, {}}, std::move(starter), parent)
 {
+}
+
+MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::unique_ptr<ProgramStarter> starter,
+                     QWidget* parent)
+    : QMainWindow(parent), prompter_(std::move(prompter)),
+      starter_(starter ? std::move(starter) : std::make_unique<QtProgramStarter>()), statePath_(std::move(paths.state)),
+      recentPath_(std::move(paths.recentProjects))
+{
+    recovery_ = std::make_unique<RecoveryKeeper>(*this, std::move(paths.recovery));
+    if (!recentPath_.isEmpty())
+        if (QFile file(recentPath_); file.open(QIODevice::ReadOnly))
+            recentProjects_ = ReadRecentProjects(file.readAll());
     setWindowTitle(QStringLiteral("Ксалта IDE"));
     setWindowIcon(ProgramIcon());
     QFont frameFont = QApplication::font();
@@ -72,6 +95,9 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, QString statePath, std:
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(true);
+    caretPlace_ = new QLabel(this);
+    caretPlace_->setObjectName(QStringLiteral("caretPlace"));
+    statusBar()->addPermanentWidget(caretPlace_);
 
     statusTimer = new QTimer(this);
     statusTimer->setInterval(kStatusInterval);
@@ -85,6 +111,17 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, QString statePath, std:
     findReplace_ = std::make_unique<FindReplaceCommands>(*this);
 
     WireTreeEvents();
+    connect(childArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        RunGuarded([&] { FollowActiveWindow(window); });
+    });
+    // Asked once now and at each change, not at every selection change: a clipboard owned by
+    // another program may take a round trip to ask.
+    auto clipboardChanged = [this] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        clipboardHasText_ = data && data->hasText();
+        UpdateEditCommands();
+    };
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
 
     SetErrorReporter([this](const QString& message) { ShowStatus(message); });
 
@@ -98,6 +135,9 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, QString statePath, std:
 
 MainFrame::~MainFrame()
 {
+    // The child windows go after this body, telling of activations and changes on their way.
+    tearingDown_ = true;
+    disconnect(childArea, nullptr, this, nullptr);
     SetErrorReporter({});
 }
 
@@ -150,7 +190,9 @@ void MainFrame::CreateCommands()
         if (row.separatorBefore)
             into->addSeparator();
         QAction* action = into->addAction(row.caption.toString());
-        if (row.shortcut.toCombined() != 0)
+        if (row.otherShortcut.toCombined() != 0)
+            action->setShortcuts({QKeySequence(row.shortcut), QKeySequence(row.otherShortcut)});
+        else if (row.shortcut.toCombined() != 0)
             action->setShortcut(row.shortcut);
         if (row.picture >= 0)
             action->setIcon(CommandPicture(row.picture));
@@ -182,7 +224,8 @@ void MainFrame::UpdateCommands()
     std::array<bool, kMenuCount> menuEnabled{};
     for (const CommandRow& row : CommandTable()) {
         const bool enabled = row.enabled == Enabled::Always || (row.enabled == Enabled::WithProject && anyProject)
-                             || (row.enabled == Enabled::WithWindow && anyWindow);
+                             || (row.enabled == Enabled::WithWindow && anyWindow)
+                             || (row.enabled == Enabled::WithEditor && CanAct(row.command));
         action(row.command)->setEnabled(enabled);
         if (QAction* button = toolButton(row.command))
             button->setEnabled(enabled);
@@ -190,11 +233,163 @@ void MainFrame::UpdateCommands()
     }
     for (int i = 0; i < kMenuCount; ++i)
         menus_[i]->setEnabled(menuEnabled[i]);
+    RefreshMarks();
+    // Whatever a command changed, the next pass keeps it should it be unsaved.
+    recovery_->Changed();
+}
+
+void MainFrame::UpdateEditCommands()
+{
+    if (tearingDown_)
+        return;
+    for (const CommandRow& row : CommandTable()) {
+        if (row.enabled != Enabled::WithEditor)
+            continue;
+        // A disabled "Правка" leaves none of its shortcuts working.
+        action(row.command)->setEnabled(CanAct(row.command) && (row.menu != Menu::Edit || menu(Menu::Edit)->isEnabled()));
+    }
+    const QString place = CaretPlaceText();
+    if (caretPlace_->text() != place)
+        caretPlace_->setText(place);
+}
+
+EditorWindow* MainFrame::ActiveEditor() const
+{
+    return qobject_cast<EditorWindow*>(ActiveChildWindow());
+}
+
+bool MainFrame::CanAct(Command command) const
+{
+    if (command == Command::CloseWindow)
+        return ActiveChildWindow() != nullptr;
+    const EditorWindow* window = ActiveEditor();
+    if (!window)
+        return false;
+    const CodeEditor& edit = *window->editor;
+    switch (command) {
+    case Command::Undo: return !edit.isReadOnly() && edit.isUndoAvailable();
+    case Command::Redo: return !edit.isReadOnly() && edit.isRedoAvailable();
+    case Command::Cut: return !edit.isReadOnly() && edit.hasSelectedText();
+    case Command::Copy: return edit.hasSelectedText();
+    case Command::Paste: return !edit.isReadOnly() && clipboardHasText_;
+    case Command::SelectAll: return edit.length() > 0;
+    case Command::GoToLine: return true;
+    default: return false;
+    }
+}
+
+QString MainFrame::CaretPlaceText() const
+{
+    const EditorWindow* window = ActiveEditor();
+    if (!window)
+        return {};
+    // Lines as the gutter numbers them (from 0); columns from 1, as the caret's column counts.
+    return QStringLiteral("Строка %1, столбец %2").arg(window->editor->CaretY() - 1).arg(window->editor->CaretX());
+}
+
+void MainFrame::FollowActiveWindow(QMdiSubWindow* window)
+{
+    if (tearingDown_)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(activeConnections_))
+        disconnect(connection);
+    activeConnections_.clear();
+    if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
+        CodeEditor* edit = editorWindow->editor;
+        const auto update = [this] { RunGuarded([this] { UpdateEditCommands(); }); };
+        activeConnections_ << connect(edit, &QsciScintilla::cursorPositionChanged, this, update)
+                           << connect(edit, &QsciScintilla::selectionChanged, this, update)
+                           << connect(edit, &QsciScintilla::textChanged, this, update);
+    }
+    if (window)
+        activeConnections_ << connect(window, &QMdiSubWindow::windowStateChanged, this,
+                                      [this] { RunGuarded([this] { RefreshMarks(); }); });
+    UpdateEditCommands();
+    RefreshMarks();
+}
+
+void MainFrame::RefreshMarks()
+{
+    if (tearingDown_)
+        return;
+    QSet<int> unsaved;
+    QSet<QString> openTexts; // "number/name" of every editor's module
+    for (QMdiSubWindow* window : ChildWindows()) {
+        const auto* editorWindow = qobject_cast<EditorWindow*>(window);
+        if (!editorWindow)
+            continue;
+        openTexts.insert(QString::number(editorWindow->Tag) + u'/' + editorWindow->Caption());
+        if (editorWindow->modified)
+            unsaved.insert(editorWindow->Tag);
+    }
+    for (const memtext& text : workspace_.texts)
+        if (text.unsaved && !openTexts.contains(QString::number(text.projectNumber) + u'/' + text.name))
+            unsaved.insert(text.projectNumber);
+    for (const project& p : workspace_.projects)
+        TreeView::SetNodeMarked(p.rootNode, p.modified || unsaved.contains(p.number));
+
+    // A maximised child's title stands in the frame's, placeholder and all.
+    const QMdiSubWindow* active = ActiveChildWindow();
+    const bool frameMarked = active && active->isMaximized() && active->isWindowModified();
+    if (!frameMarked || windowTitle().contains(QStringLiteral("[*]")))
+        setWindowModified(frameMarked);
+}
+
+void MainFrame::ProjectStored(int projectNumber)
+{
+    const int index = workspace_.ProjectIndex(projectNumber);
+    if (index < 0)
+        return;
+    for (QMdiSubWindow* window : ChildWindows())
+        if (auto* editorWindow = qobject_cast<EditorWindow*>(window);
+            editorWindow && editorWindow->Tag == projectNumber
+            && workspace_.TextIndex(editorWindow->Caption(), projectNumber) >= 0)
+            editorWindow->MarkStored();
+    for (memtext& text : workspace_.texts)
+        if (text.projectNumber == projectNumber)
+            text.unsaved = false;
+    const QString filename = workspace_.projects[std::size_t(index)].filename;
+    if (!filename.isEmpty() && !recentPath_.isEmpty()) {
+        recentProjects_ = WithRecentProject(recentProjects_, filename);
+        SaveRecentProjects();
+    }
+    RefreshMarks();
+    recovery_->WriteNow();
+}
+
+void MainFrame::SaveRecentProjects()
+{
+    if (recentPath_.isEmpty())
+        return;
+    QString error;
+    QDir().mkpath(QFileInfo(recentPath_).absolutePath());
+    // The list is a convenience: a file that cannot be written is said, never in the way.
+    if (!WriteFileWhole(recentPath_, RecentProjectsBytes(recentProjects_), &error))
+        ShowStatus(QStringLiteral("Список недавних проектов не записан: %1").arg(error));
+}
+
+void MainFrame::FillRecentList()
+{
+    qDeleteAll(recentListActions_);
+    recentListActions_.clear();
+    QMenu* recent = menu(Menu::Recent);
+    QAction* before = recent->actions().value(0);
+    for (qsizetype i = 0; i < recentProjects_.size(); ++i) {
+        const QString path = recentProjects_[i];
+        QString caption = QDir::toNativeSeparators(path);
+        caption.replace(u'&', QStringLiteral("&&"));
+        auto* entry = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption, recent);
+        connect(entry, &QAction::triggered, this, [this, path] { RunGuarded([&] { openRecent(path); }); });
+        recent->insertAction(before, entry);
+        recentListActions_ << entry;
+    }
+    action(Command::ClearRecent)->setEnabled(!recentProjects_.isEmpty());
 }
 
 void MainFrame::SetEditMenuEnabled(bool enabled)
 {
     menu(Menu::Edit)->setEnabled(enabled);
+    UpdateEditCommands();
     // A disabled menu must not leave its shortcuts working.
     for (const CommandRow& row : CommandTable()) {
         if (row.enabled != Enabled::WithWindow)
@@ -243,6 +438,23 @@ void MainFrame::ActivateChildWindow(QMdiSubWindow* window)
 void MainFrame::AddChildWindow(QMdiSubWindow* window)
 {
     childArea->addSubWindow(window);
+    // The window's own menu closes it on the platform's close key (Ctrl+W here), which would
+    // make that key ambiguous beside the frame's "Закрыть": the frame's command alone keeps it.
+    if (QMenu* own = window->systemMenu())
+        for (QAction* item : own->actions())
+            if (item->shortcuts().contains(QKeySequence(QKeySequence::Close)))
+                item->setShortcuts(QList<QKeySequence>{});
+    if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
+        // Cheap on every key: the pass itself comes at most the delay later.
+        connect(editorWindow->editor, &CodeEditor::Change, recovery_.get(),
+                [this, editorWindow] { recovery_->EditorChanged(editorWindow); });
+        connect(editorWindow->editor, &QsciScintilla::modificationChanged, this, [this] {
+            RunGuarded([this] {
+                RefreshMarks();
+                recovery_->Changed();
+            });
+        });
+    }
     // Queued: while the window is being destroyed the area still lists it.
     connect(window, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(this, [this] {
@@ -274,6 +486,7 @@ bool MainFrame::event(QEvent* event)
 void MainFrame::WireTreeEvents()
 {
     connect(menu(Menu::Windows), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillWindowList));
+    connect(menu(Menu::Recent), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillRecentList));
     connect(projectTree_, &TreeView::Click, this, Guard(this, &MainFrame::treeClicked));
     connect(projectTree_, &TreeView::DblClick, this, Guard(this, &MainFrame::treeDoubleClicked));
     connect(projectTree_, &TreeView::KeyUp, this, Guard(this, &MainFrame::treeKeyUp));

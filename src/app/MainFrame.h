@@ -12,14 +12,25 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidgetItem;
+class EditorWindow;
 class FindReplaceCommands;
 class PropertiesDialog;
+class RecoveryKeeper;
+
+// Where the frame keeps what outlives a session; an empty path keeps nothing there, so that a
+// test touches none of the user's files.
+struct FramePaths {
+    QString state;          // the state file (last.xml)
+    QString recentProjects; // the recent projects' settings file
+    QString recovery;       // the recovery folder
+};
 
 // The frame window: menu, toolbar, project tree, status line and the child-window area. It
 // owns the workspace and every object that outlives one command, and wires the commands to
@@ -32,6 +43,9 @@ public:
     // programs through `starter` (the real one when none is given).
     explicit MainFrame(std::unique_ptr<Prompter> prompter, QString statePath = QString(),
                     std::unique_ptr<ProgramStarter> starter = nullptr, QWidget* parent = nullptr);
+    // The same with every place of its own: the state file, the recent projects, the recovery.
+    MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::unique_ptr<ProgramStarter> starter = nullptr,
+              QWidget* parent = nullptr);
     ~MainFrame() override;
 
     // IFrame
@@ -49,6 +63,7 @@ public:
     void UpdateCommands() override;
     void SetEditMenuEnabled(bool enabled) override;
     void ShowStatus(const QString& text) override;
+    void ProjectStored(int projectNumber) override;
 
     const Workspace& workspace() const { return workspace_; }
     // The find and replace dialogs, the search position and the commands behind them.
@@ -58,6 +73,19 @@ public:
     QString StatusText() const;
     // Clears the status text (the status timer's tick).
     void clearStatus();
+    // The caret's place in the active editor as the status line shows it, empty with none.
+    QString CaretPlaceText() const;
+    // The recent projects, newest first.
+    const QStringList& RecentProjects() const { return recentProjects_; }
+    // The keeper of unsaved work in the recovery folder.
+    RecoveryKeeper& recovery() { return *recovery_; }
+    // The active child window when it is an editor, or none.
+    EditorWindow* ActiveEditor() const;
+    // Whether a WithEditor command can act now.
+    bool CanAct(Command command) const;
+    // Shows the unsaved marks as they are now: each project's tree node, and the frame's title
+    // while the maximised editor's text is unsaved.
+    void RefreshMarks();
 
     // The command's menu item (or popup item) and its tool button, none when it has none.
     QAction* action(Command command) const { return actions_[int(command)]; }
@@ -71,6 +99,11 @@ public:
     void saveProjectAs();
     void editProperties();
     void closeProject();
+    // Opens a project of "Недавние"; a project file no longer there is said and taken off.
+    void openRecent(const QString& path);
+    void clearRecent();
+    // Lists the recent projects in "Недавние" above its own command.
+    void FillRecentList();
 
     // Item commands and the project tree's events (ItemCommands.cpp).
     void createModule();
@@ -90,9 +123,22 @@ public:
     void find();
     void findNext();
     void replace();
+    // The editing commands on the active editor (EditCommands.cpp).
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    // Asks for a line, numbered as the editor's gutter numbers them, and puts the caret there.
+    void goToLine();
+    // Enables the WithEditor commands as CanAct says and shows the caret's place.
+    void UpdateEditCommands();
 
     // The structure window and the child windows (WindowCommands.cpp).
     void showStructure();
+    // Closes the active child window, asking about its changed text first.
+    void closeWindow();
     void closeAllWindows();
     void cascadeWindows();
     void tileHorizontally();
@@ -136,6 +182,9 @@ private:
     // handler inside the exception sink.
     void CreateCommands();
     void WireTreeEvents();
+    // The active editor's signals reach the edit commands, the caret's place and the marks.
+    void FollowActiveWindow(QMdiSubWindow* window);
+    void SaveRecentProjects();
 
     TreeView* projectTree_ = nullptr;
     std::array<QAction*, kCommandCount> actions_{};
@@ -145,9 +194,18 @@ private:
     std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<ProgramStarter> starter_;
     QString statePath_;
+    QString recentPath_;
+    QStringList recentProjects_;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;
+    QList<QAction*> recentListActions_;
+    QLabel* caretPlace_ = nullptr;
+    bool clipboardHasText_ = false;
+    bool tearingDown_ = false;
+    QList<QMetaObject::Connection> activeConnections_;
+    // Before the workspace goes, so that no pass reads it half gone.
+    std::unique_ptr<RecoveryKeeper> recovery_;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

@@ -10,8 +10,12 @@
 #include "workspace/ProjectEntry.h"
 #include "app/ProjectFiles.h"
 #include "workspace/PropertiesDialog.h"
+#include "workspace/ProjectFile.h"
+#include "workspace/RecentProjects.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 void MainFrame::newProject()
@@ -64,4 +68,22 @@ void MainFrame::editProperties()
 void MainFrame::closeProject()
 {
     CloseProjectCommand(*this);
+}
+
+void MainFrame::openRecent(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        prompter().Warn(this, QStringLiteral("Файла проекта %1 больше нет; он убран из списка недавних.")
+                                  .arg(Quoted(QDir::toNativeSeparators(path))));
+        recentProjects_ = WithoutRecentProject(recentProjects_, path);
+        SaveRecentProjects();
+        return;
+    }
+    OpenProjectFile(*this, path);
+}
+
+void MainFrame::clearRecent()
+{
+    recentProjects_.clear();
+    SaveRecentProjects();
 }

@@ -221,6 +221,7 @@ bool SaveProject(IFrame& frame, const QString& path)
     for (const QPointer<EditorWindow>& editor : editors)
         if (editor)
             editor->modified = false;
+    frame.ProjectStored(number);
     return true;
 }
 
@@ -313,16 +314,22 @@ void OpenProjectCommand(IFrame& frame)
 {
     int filter = int(OpenFilter::Project);
     const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, QString());
-    if (!chosen)
-        return;
+    if (chosen)
+        OpenProjectFile(frame, *chosen);
+}
+
+void OpenProjectFile(IFrame& frame, const QString& path)
+{
     QString error;
-    if (!LoadProject(frame, *chosen, true, &error)) {
+    if (!LoadProject(frame, path, true, &error)) {
         frame.prompter().Warn(frame.FrameWidget(), error);
         return;
     }
-    if (const project* p = frame.workspace().Current())
+    if (const project* p = frame.workspace().Current()) {
         p->rootNode->setExpanded(true);
-    frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(*chosen).fileName() + QStringLiteral("] открыт"));
+        frame.ProjectStored(p->number);
+    }
+    frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
     frame.UpdateCommands();
 }
 

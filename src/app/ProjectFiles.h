@@ -35,6 +35,8 @@ bool OfferToSaveProject(IFrame& frame, int number);
 
 // "Открыть": asks for a project file and opens it with its main file, or tells why it cannot.
 void OpenProjectCommand(IFrame& frame);
+// Opens the project file at `path` with its main file as "Открыть" does, or tells why it cannot.
+void OpenProjectFile(IFrame& frame, const QString& path);
 
 // "Сохранить" (under the project's file, asking for one only when it has none) and, with
 // `askName`, "Сохранить как"; "Сохранено" shows when the project file was written.

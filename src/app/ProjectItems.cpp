@@ -216,16 +216,16 @@ void RemoveSelectedItem(IFrame& frame)
     const NodePlace place = PlaceOf(ws, node);
     if (place.kind != NodeKind::Module && place.kind != NodeKind::Content)
         return;
-    project& owner = ws.projects[std::size_t(place.project)];
-    // The project file still lists the item until the next save.
-    owner.modified = true;
     if (place.kind == NodeKind::Module) {
-        const int text = ws.TextIndex(node->text(0), owner.number);
+        const int text = ws.TextIndex(node->text(0), ws.projects[std::size_t(place.project)].number);
         if (text >= 0) {
             ws.texts[std::size_t(text)].lines.clear();
             ws.texts[std::size_t(text)].name = kRemovedModuleMark;
         }
     }
+    // The project file still lists the item: unmarked, the removal would be lost at the close
+    // without a question.
+    ws.projects[std::size_t(place.project)].modified = true;
     frame.projectTree().DeleteNode(node);
 }
 

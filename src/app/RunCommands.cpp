@@ -7,6 +7,7 @@
 #include "workspace/ProjectFile.h"
 #include "workspace/ProjectFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTreeWidgetItem>
 
@@ -24,7 +25,8 @@ void MainFrame::runProject()
         ShowStatus(QStringLiteral("Проект не запущен: в нём нет главного файла."));
         return;
     }
-    const QString folder = WithTrailingSeparator(QFileInfo(p->filename).absolutePath());
+    const QString projectFolder = QFileInfo(p->filename).absolutePath();
+    const QString folder = WithTrailingSeparator(projectFolder);
     const DiskMatch main = MatchOnDisk(folder, p->mainNode->child(0)->text(0));
     if (main.ambiguous()) {
         ShowStatus(QStringLiteral("Проект не запущен: %1.").arg(AmbiguityReason(main)));
@@ -37,7 +39,8 @@ void MainFrame::runProject()
         return;
     }
     QString error;
-    if (!starter().StartDetached(command.program, command.arguments, &error)) {
+    // In the project folder: the game finds its content files relative to it.
+    if (!starter().StartDetached(command.program, command.arguments, QDir::toNativeSeparators(projectFolder), &error)) {
         ShowStatus(QStringLiteral("Интерпретатор \"%1\" не запущен: %2").arg(command.program, error));
         return;
     }
@@ -50,7 +53,7 @@ void MainFrame::askInterpreter()
     Workspace& ws = workspace();
     const std::optional<QString> pattern =
         prompter().QueryText(this, QStringLiteral("Ксалта IDE"),
-                                   QStringLiteral("Введите путь к интерпретатору \"Ксалта\""), ws.interpreter);
+                                   InterpreterPrompt(), ws.interpreter);
     if (pattern)
         ws.interpreter = *pattern;
 }

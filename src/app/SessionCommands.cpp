@@ -2,6 +2,8 @@
 #include "app/MainFrame.h"
 
 #include "platform/Guard.h"
+#include "app/RecoveryKeeper.h"
+#include "app/RecoveryOffer.h"
 #include "app/Session.h"
 #include "state/CreditsWindow.h"
 
@@ -24,13 +26,20 @@ void MainFrame::quit()
 
 void MainFrame::activated()
 {
+    const bool first = firstActivate;
     FirstActivation(*this, statePath(), firstActivate);
+    // After the restore, so that the texts find their projects open where they were.
+    if (first && recovery().BeginSession())
+        OfferRecovery(*this, recovery());
 }
 
 bool MainFrame::mayClose()
 {
     // Closed before the saved state came back: that state stays as it was.
-    return CloseSequence(*this, firstActivate ? QString() : statePath());
+    const bool closing = CloseSequence(*this, firstActivate ? QString() : statePath());
+    if (closing)
+        recovery().EndSession();
+    return closing;
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)

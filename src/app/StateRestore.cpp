@@ -348,7 +348,7 @@ SavedState CollectState(IFrame& frame)
         SavedWindow saved;
         saved.className = ClassOf(window);
         saved.state = StateOf(*window);
-        saved.caption = window->windowTitle();
+        saved.caption = CaptionOf(window);
         saved.tag = TagOf(window);
         if (const auto* editor = qobject_cast<const EditorWindow*>(window)) {
             saved.editorX = editor->editor->CaretX();
@@ -366,7 +366,7 @@ SavedState CollectState(IFrame& frame)
     saved.interpreter = ws.interpreter;
     if (active) {
         saved.hasActive = true;
-        saved.awc = active->windowTitle();
+        saved.awc = CaptionOf(active);
         saved.awt = TagOf(active);
         saved.awcl = ClassOf(active);
         saved.awws = StateOf(*active);

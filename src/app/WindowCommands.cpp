@@ -18,13 +18,15 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
 {
     QStringList captions, titles, folders;
     for (const QMdiSubWindow* window : windows) {
-        captions << window->windowTitle();
+        captions << CaptionOf(window);
         const int owner = ws.ProjectIndex(TagOf(window));
         titles << (owner >= 0 ? ws.projects[owner].title : QString());
         folders << (owner >= 0 ? ws.projects[owner].dir : QString());
     }
     QStringList entries;
     for (qsizetype i = 0; i < windows.size(); ++i) {
+        // The unsaved mark, as the window's own title shows it.
+        const QString mark = windows[i]->isWindowModified() ? QStringLiteral("*") : QString();
         bool sharedCaption = false, sharedTitle = false;
         for (qsizetype j = 0; j < windows.size(); ++j) {
             if (j == i || captions[j] != captions[i])
@@ -33,11 +35,11 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
             sharedTitle = sharedTitle || titles[j] == titles[i];
         }
         if (!sharedCaption || titles[i].isEmpty())
-            entries << captions[i];
+            entries << captions[i] + mark;
         else if (!sharedTitle || folders[i].isEmpty())
-            entries << QStringLiteral("%1 (%2)").arg(captions[i], titles[i]);
+            entries << QStringLiteral("%1%2 (%3)").arg(captions[i], mark, titles[i]);
         else
-            entries << QStringLiteral("%1 (%2, %3)").arg(captions[i], titles[i], folders[i]);
+            entries << QStringLiteral("%1%2 (%3, %4)").arg(captions[i], mark, titles[i], folders[i]);
     }
     return entries;
 }
@@ -47,6 +49,13 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
 void MainFrame::showStructure()
 {
     ShowStructure(*this);
+}
+
+void MainFrame::closeWindow()
+{
+    // Its close asks about a changed text; Cancel keeps it open.
+    if (QMdiSubWindow* window = ActiveChildWindow())
+        window->close();
 }
 
 void MainFrame::closeAllWindows()

@@ -4,12 +4,11 @@
 #include "platform/QtTranslations.h"
 #include "platform/SharedIconStyle.h"
 #include "app/Session.h"
+#include "app/WorkFolders.h"
 #include "state/CreditsWindow.h"
 #include "app/MainFrame.h"
 
-#include <QAbstractEventDispatcher>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -22,20 +21,8 @@ int main(int argc, char* argv[])
 
     ShowSplash();
 
-    MainFrame frame(std::make_unique<QtPrompter>(), StateFilePath());
+    MainFrame frame(std::make_unique<QtPrompter>(), FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath()});
     frame.show();
 
-    // For measuring the start: KSALTA_QUIT_WHEN_IDLE ends the program when the event loop first
-    // has nothing left to do after the saved state came back, saying "idle" on its output then.
-    if (qEnvironmentVariableIsSet("KSALTA_QUIT_WHEN_IDLE")) {
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &frame,
-                         [&frame] {
-                             if (frame.firstActivate)
-                                 return;
-                             std::fputs("idle\n", stdout);
-                             std::fflush(stdout);
-                             QCoreApplication::exit(0);
-                         });
-    }
     return QApplication::exec();
 }

@@ -59,6 +59,12 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
                     RunGuarded([this] { activated(); });
             });
     connect(editor, &CodeEditor::Change, this, Guard(this, &EditorWindow::textEdited));
+    // The editor's save point is where the text was loaded or last saved: reaching it again by
+    // undo means the text is what its file holds.
+    connect(editor, &QsciScintilla::modificationChanged, this, [this](bool differs) {
+        modified = differs;
+        setWindowModified(differs);
+    });
     connect(editor, &CodeEditor::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { editorKeyUp(key); }); });
     connect(searchBar, &QLineEdit::textChanged, this, Guard(this, &EditorWindow::searchTextChanged));
@@ -76,6 +82,14 @@ void EditorWindow::activated()
 void EditorWindow::textEdited()
 {
     modified = true;
+    setWindowModified(true);
+}
+
+void EditorWindow::MarkStored()
+{
+    editor->setModified(false);
+    modified = false;
+    setWindowModified(false);
 }
 
 void EditorWindow::editorKeyUp(int key)

@@ -18,7 +18,8 @@ class EditorWindow : public ChildWindow {
 public:
     explicit EditorWindow(IFrame& frame);
 
-    // The text was edited and the edits are neither confirmed nor saved.
+    // The text was edited and the edits are neither confirmed nor saved; undoing every edit
+    // since the text was loaded or saved clears it again.
     bool modified = false;
 
     // Records the window as the current project's active module.
@@ -41,8 +42,14 @@ public:
     // project's active module is forgotten.
     Answer ConfirmText();
 
-    // The module name shown in the caption.
-    QString Caption() const { return windowTitle(); }
+    // The module name shown in the caption, without the unsaved mark.
+    QString Caption() const { return CaptionOf(this); }
+    // Titles the window with the module's name; the title shows the unsaved mark while the
+    // text differs from the one last loaded or saved.
+    void SetCaption(const QString& name) { setWindowTitle(MarkableTitle(name)); }
+    // The text is now what its file holds (a save wrote it): the mark goes, and an undo back
+    // past this point brings it again.
+    void MarkStored();
 
     QLabel* searchLabel = nullptr;
     QWidget* searchPanel = nullptr;

@@ -18,7 +18,7 @@ FindReplaceCommands::FindReplaceCommands(IFrame& frame)
     , frame_(frame)
     , routines_([&frame] { frame.prompter().Beep(); })
 {
-    findDialog->Options = frDown | frHideUpDown;
+    findDialog->Options = frDown | frMatchCase | frHideUpDown;
     connect(findDialog, &FindDialog::OnFind, this, Guard(this, &FindReplaceCommands::FindPressed));
     // The replace dialog's find-next button has no handler: it finds nothing.
     connect(replaceDialog, &FindDialog::OnReplace, this,

@@ -56,7 +56,7 @@ public:
     // The options: the controls of a dialog opened next take them; after each button press
     // they hold the dialog's controls and the button pressed (frFindNext, frReplace or
     // frReplaceAll), besides the options that hide or disable controls.
-    TFindOptions Options = frDown;
+    TFindOptions Options = frDown | frMatchCase;
 
     bool ShowDialog() override;
 

@@ -27,7 +27,7 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
         frame.AddChildWindow(editor);
         // Titled once in the area: a child window works out its elided title again at every
         // step of its entry into the area, and the title is first read when it is shown.
-        editor->setWindowTitle(name);
+        editor->SetCaption(name);
         if (place.isValid())
             editor->setGeometry(place);
         editor->show();

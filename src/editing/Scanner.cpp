@@ -25,7 +25,9 @@ inline int CodeAt(QStringView line, qsizetype i)
 constexpr bool IsBlank(int c) { return c >= 1 && c <= 32; }
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool IsLatin(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool IsWordStart(int c) { return IsLatin(c) || c == '_' || (c >= 192 && c <= 255); }
+// The Cyrillic letters of the code page's Russian alphabet: А to я (192 to 255), Ё (168), ё (184).
+constexpr bool IsCyrillic(int c) { return (c >= 192 && c <= 255) || c == 168 || c == 184; }
+constexpr bool IsWordStart(int c) { return IsLatin(c) || c == '_' || IsCyrillic(c); }
 constexpr bool IsWordChar(int c) { return IsWordStart(c) || IsDigit(c); }
 constexpr bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 constexpr bool IsQuote(int c) { return c == '\'' || c == '"'; }

@@ -8,8 +8,9 @@
 
 // The highlighter's token rules, as a pure function of one line and the state it starts in.
 // The rules work on the characters' Windows-1251 codes, the code page of module files: the
-// identifier characters are the Latin letters, the digits, "_" and the codes 192 to 255 (the
-// Cyrillic letters without Ё and ё); a character the code page lacks is a symbol.
+// identifier characters are the Latin letters, the digits, "_" and the letters of the Russian
+// alphabet: the codes 192 to 255 (А to я), 168 (Ё) and 184 (ё). Any other character, a
+// character the code page lacks among them, is a symbol.
 
 // Where a line starts and ends: outside anything, inside a long bracket, inside a block comment.
 enum class ScanState : std::uint8_t { Normal = 0, LongBracket = 1, BlockComment = 2 };

@@ -7,6 +7,17 @@ bool IsLatin(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// The letters of Windows-1251's Russian alphabet: А to я, Ё and ё.
+bool IsCyrillic(char16_t c)
+{
+    return (c >= u'\u0410' && c <= u'\u044F') || c == u'\u0401' || c == u'\u0451';
+}
+
+bool IsNameStart(char16_t c)
+{
+    return IsLatin(c) || IsCyrillic(c) || c == u'_';
+}
+
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -40,11 +51,11 @@ LineTokenizer::Step LineTokenizer::Next()
 
         const qsizetype start = at_;
         const char16_t c = line_[at_].unicode();
-        if (IsLatin(c) || c == u'_') {
+        if (IsNameStart(c)) {
             ++at_;
             while (at_ < n) {
                 const char16_t d = line_[at_].unicode();
-                if (!IsLatin(d) && !IsDigit(d) && d != u'_')
+                if (!IsNameStart(d) && !IsDigit(d))
                     break;
                 ++at_;
             }

@@ -180,6 +180,13 @@ QStringList CodeEditor::GetLines() const
     return lines;
 }
 
+QByteArray CodeEditor::Utf8Text() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArray(text, length);
+}
+
 QString CodeEditor::Text() const
 {
     const QStringList lines = GetLines();
@@ -497,7 +504,7 @@ bool CodeEditor::WindowClaims(const QKeyEvent& key) const
     const QKeySequence pressed(key.keyCombination());
     const QList<QAction*> actions = window()->findChildren<QAction*>();
     return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-        return action->isEnabled() && action->shortcut() == pressed;
+        return action->isEnabled() && action->shortcuts().contains(pressed);
     });
 }
 

@@ -33,6 +33,9 @@ public:
     QStringList GetLines() const;
     // The whole text: every line followed by CR LF (empty for an empty editor).
     QString Text() const;
+    // The whole text as the document holds it, UTF-8 with CR LF line ends: one copy of its
+    // bytes, so cheap enough to take between two keys of a long text.
+    QByteArray Utf8Text() const;
     // Whether the editor holds a text of its own: filled by SetLines or edited since it was
     // made. An editor the author emptied is filled; only a new one is not.
     bool Filled() const { return filled_; }

@@ -2,11 +2,13 @@
 
 #include <QProcess>
 
-bool QtProgramStarter::StartDetached(const QString& program, const QStringList& arguments, QString* error)
+bool QtProgramStarter::StartDetached(const QString& program, const QStringList& arguments,
+                                     const QString& workingFolder, QString* error)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
     if (process.startDetached())
         return true;
     if (error)

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 const QString kTitle = QStringLiteral("Ксалта IDE");
@@ -84,4 +85,16 @@ std::optional<QString> QtPrompter::QueryText(QWidget* parent, const QString& cap
 void QtPrompter::Beep()
 {
     QApplication::beep();
+}
+
+int QtPrompter::Choose(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> made;
+    for (const QString& caption : buttons)
+        made << box.addButton(caption, made.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!made.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
+    box.exec();
+    return int(made.indexOf(box.clickedButton()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -34,6 +35,9 @@ public:
                                              const QString& value) = 0;
     // Sounds the system's beep.
     virtual void Beep() = 0;
+    // Asks a question answered by one of the buttons, which bear these texts; the index of the
+    // one chosen, or -1 when the box was closed or Esc pressed.
+    virtual int Choose(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
 };
 
 // The real prompter: QMessageBox, QFileDialog, QInputDialog and QApplication::beep.
@@ -49,6 +53,7 @@ public:
     std::optional<QString> QueryText(QWidget* parent, const QString& caption, const QString& prompt,
                                      const QString& value) override;
     void Beep() override;
+    int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override;
 };
 
 // Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.

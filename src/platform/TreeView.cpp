@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
@@ -15,6 +16,21 @@
 namespace {
 
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kMarkedRole = Qt::UserRole + 2;
+
+// Draws the unsaved mark after a marked node's text, which stays as it is for every reader.
+class MarkDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(kMarkedRole).toBool())
+            option->text += QStringLiteral(" *");
+    }
+};
 
 const QCollator& Collator()
 {
@@ -45,6 +61,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setAllColumnsShowFocus(true);
     setUniformRowHeights(true);
     setSortingEnabled(false); // sorting is ours: adding must not sort
+    setItemDelegate(new MarkDelegate(this));
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { Q_EMIT Click(item); });
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { Q_EMIT DblClick(item); });
@@ -138,6 +155,17 @@ void TreeView::SetNodeBold(QTreeWidgetItem* node, bool bold)
     QFont font = node->font(0);
     font.setBold(bold);
     node->setFont(0, font);
+}
+
+void TreeView::SetNodeMarked(QTreeWidgetItem* node, bool marked)
+{
+    if (node && NodeMarked(node) != marked)
+        node->setData(0, kMarkedRole, marked);
+}
+
+bool TreeView::NodeMarked(const QTreeWidgetItem* node)
+{
+    return node && node->data(0, kMarkedRole).toBool();
 }
 
 bool TreeView::NodeBold(const QTreeWidgetItem* node)

@@ -40,6 +40,9 @@ public:
     // Sets or clears a node's bold state; does nothing for no node.
     static void SetNodeBold(QTreeWidgetItem* node, bool bold);
     static bool NodeBold(const QTreeWidgetItem* node);
+    // Sets or clears a node's unsaved mark, shown after its text; the text itself stays.
+    static void SetNodeMarked(QTreeWidgetItem* node, bool marked);
+    static bool NodeMarked(const QTreeWidgetItem* node);
     // A node's picture index into the tree pictures (-1 when it has none).
     static int NodePicture(const QTreeWidgetItem* node);
     static void SetNodePicture(QTreeWidgetItem* node, int picture);

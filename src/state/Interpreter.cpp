@@ -1,5 +1,7 @@
 #include "state/Interpreter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -51,11 +53,26 @@ std::optional<QList<Word>> SplitPattern(const QString& pattern)
     return words;
 }
 
+// Whether the text names a program file as it stands: an absolute path of an existing file (a
+// link to one counts).
+bool NamesProgramFile(const QString& text)
+{
+    const QFileInfo file(text);
+    return !text.isEmpty() && file.isAbsolute() && file.isFile();
+}
+
 } // namespace
 
 InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& mainFile)
 {
     InterpreterCommand command;
+    // A path typed as it is, blanks and all ("/opt/my games/ksalta", "C:\Program Files\...").
+    const QString whole = pattern.trimmed();
+    if (NamesProgramFile(whole)) {
+        command.program = whole;
+        command.arguments = QStringList{mainFile};
+        return command;
+    }
     const std::optional<QList<Word>> words = SplitPattern(pattern);
     if (!words) {
         command.error = QStringLiteral("В команде интерпретатора не закрыта кавычка.");
@@ -98,5 +115,17 @@ InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& 
     }
     command.program = expanded.takeFirst();
     command.arguments = expanded;
+    // Without a place for it, the main file comes last.
+    if (placeholders == 0)
+        command.arguments << mainFile;
     return command;
+}
+
+QString InterpreterPrompt()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Введите путь к интерпретатору (например: \"C:\\Program Files\\Ksalta\\ksalta.exe\" \"%s\")");
+#else
+    return QStringLiteral("Введите путь к интерпретатору (например: /opt/ksalta/ksalta \"%s\")");
+#endif
 }

@@ -12,9 +12,15 @@ struct InterpreterCommand {
     QString error;
 };
 
-// Splits the pattern into words at blanks outside double quotes (a quoted run keeps its blanks,
-// and "" inside it stands for one quote), then replaces in each word the first %s by the main
-// file's path and a second %s by nothing; %% gives a percent sign. A word left empty that had
-// no quotes is dropped, so a path with blanks, quotes or ";" is always one argument. A third
-// %s, any other % form and an unclosed quote are refused, as is a pattern with no program.
+// A pattern that as a whole, without blanks at its ends, is the absolute path of an existing
+// file is that program, blanks and all, with the main file's path as its only argument.
+// Any other pattern is split into words at blanks outside double quotes (a quoted run keeps
+// its blanks, and "" inside it stands for one quote), then in each word the first %s is
+// replaced by the main file's path and a second %s by nothing; %% gives a percent sign. A word
+// left empty that had no quotes is dropped, so a path with blanks, quotes or ";" is always one
+// argument. A pattern without %s gets the main file's path as its last argument. A third %s,
+// any other % form and an unclosed quote are refused, as is a pattern with no program.
 InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& mainFile);
+
+// What "Путь к интерпретатору" asks, with an example of a pattern for this system.
+QString InterpreterPrompt();

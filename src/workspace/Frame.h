@@ -49,4 +49,8 @@ public:
     virtual void SetEditMenuEnabled(bool enabled) = 0;
     // Shows a status text; it stays until the status timer ticks 5 s after the last one shown.
     virtual void ShowStatus(const QString& text) = 0;
+    // Hears that a project's files now hold what the project shows (it was opened or saved):
+    // its unsaved marks and recovery files go and it comes first among the recent projects.
+    // A frame that keeps none of them needs nothing here.
+    virtual void ProjectStored(int projectNumber) { (void)projectNumber; }
 };

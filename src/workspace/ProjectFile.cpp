@@ -20,6 +20,18 @@ std::string Value(const QString& text)
     return EscapeXml(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+// A file's name as it goes between its tags. Loading drops a text of blanks with a line end as
+// indentation, so a name of nothing else goes into a CDATA section, which loading keeps (and which
+// blanks cannot end early).
+std::string NameValue(const QString& name)
+{
+    const QByteArray bytes = ToAnsi(name);
+    const bool blanksOnly = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) <= ' '; });
+    if (blanksOnly && (bytes.contains('\r') || bytes.contains('\n')))
+        return "<![CDATA[" + bytes.toStdString() + "]]>";
+    return EscapeXml(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
 QString Text(const std::string& bytes)
 {
     return FromAnsi(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -51,7 +63,7 @@ QByteArray ProjectFileBytes(const ProjectFileContent& content)
     out += "<project title=\"" + Value(content.title) + "\" author=\"" + Value(content.author) + "\" created=\""
            + Value(content.created) + "\">\r\n";
     for (const ProjectFileEntry& file : content.files)
-        out += "<file flag=\"" + FlagText(file.flag).toStdString() + "\">" + Value(file.name) + "</file>\r\n";
+        out += "<file flag=\"" + FlagText(file.flag).toStdString() + "\">" + NameValue(file.name) + "</file>\r\n";
     out += "</project>\r\n";
     return QByteArray(out.data(), qsizetype(out.size()));
 }

@@ -49,7 +49,8 @@ QStringList WithKeptNames(QStringList names, FileFlag flag, const std::vector<Ke
 QString FlagText(FileFlag flag);
 
 // The project file's bytes: the project line, one line per file in the order given, the end
-// line; every value escaped, Windows-1251, every line ending with CR LF.
+// line; every value escaped (a name of only blanks with a line end, which loading would drop, in a
+// CDATA section instead), Windows-1251, every line ending with CR LF.
 QByteArray ProjectFileBytes(const ProjectFileContent& content);
 
 // Reads the project's values and files from a document element of any name: missing values

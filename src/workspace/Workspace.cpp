@@ -90,5 +90,6 @@ bool Workspace::StoreText(const QString& name, int projectNumber, QStringList li
     if (text < 0)
         return false;
     texts[std::size_t(text)].lines = std::move(lines);
+    texts[std::size_t(text)].unsaved = true;
     return true;
 }

@@ -35,6 +35,9 @@ struct memtext {
     // The file of this name in the project folder was read into this text or written from it:
     // a save may replace it. A file the project never had is not replaced without a question.
     bool ownsFile = false;
+    // Taken from an editor since its project was last opened or saved: the file may not hold
+    // it yet, so a crash must not lose it.
+    bool unsaved = false;
 };
 
 // A location found in a module's text.

@@ -167,12 +167,13 @@ void TXmlReaderStream::SkipBlanks()
     }
 }
 
-int TXmlReaderStream::CollectUntil(const TStopSet &stop, std::string &out)
+template <class IsStop, class FindStop>
+int TXmlReaderStream::CollectWith(IsStop isStop, FindStop findStop, std::string &out)
 {
     while (!pushBack_.empty()) {
         const char c = pushBack_.back();
         pushBack_.pop_back();
-        if (stop[static_cast<unsigned char>(c)])
+        if (isStop(c))
             return Code(c);
         out += c;
     }
@@ -180,7 +181,7 @@ int TXmlReaderStream::CollectUntil(const TStopSet &stop, std::string &out)
     if (r.oemConvert_) {
         while (!r.AtEnd()) {
             const char c = r.ReadChar();
-            if (stop[static_cast<unsigned char>(c)])
+            if (isStop(c))
                 return Code(c);
             out += c;
         }
@@ -191,9 +192,7 @@ int TXmlReaderStream::CollectUntil(const TStopSet &stop, std::string &out)
         char *const end = r.end_;
         if (p == end)
             return -1;
-        char *q = p;
-        while (q != end && !stop[static_cast<unsigned char>(*q)])
-            ++q;
+        char *const q = findStop(p, end);
         out.append(p, q);
         if (q != end) {
             const int c = Code(*q);
@@ -206,41 +205,25 @@ int TXmlReaderStream::CollectUntil(const TStopSet &stop, std::string &out)
     }
 }
 
+int TXmlReaderStream::CollectUntil(const TStopSet &stop, std::string &out)
+{
+    return CollectWith([&stop](char c) { return stop[static_cast<unsigned char>(c)]; },
+                       [&stop](char *p, char *end) {
+                           while (p != end && !stop[static_cast<unsigned char>(*p)])
+                               ++p;
+                           return p;
+                       },
+                       out);
+}
+
 int TXmlReaderStream::CollectUntilChar(char stop, std::string &out)
 {
-    while (!pushBack_.empty()) {
-        const char c = pushBack_.back();
-        pushBack_.pop_back();
-        if (c == stop)
-            return Code(c);
-        out += c;
-    }
-    TTextReader &r = reader_;
-    if (r.oemConvert_) {
-        while (!r.AtEnd()) {
-            const char c = r.ReadChar();
-            if (c == stop)
-                return Code(c);
-            out += c;
-        }
-        return -1;
-    }
-    for (;;) {
-        char *const p = r.pos_;
-        char *const end = r.end_;
-        if (p == end)
-            return -1;
-        auto *q = static_cast<char *>(std::memchr(p, stop, static_cast<std::size_t>(end - p)));
-        if (q != nullptr) {
-            out.append(p, q);
-            r.pos_ = q;
-            r.Advance();
-            return Code(stop);
-        }
-        out.append(p, end);
-        r.pos_ = end;
-        r.Refill();
-    }
+    return CollectWith([stop](char c) { return c == stop; },
+                       [stop](char *p, char *end) {
+                           auto *q = static_cast<char *>(std::memchr(p, stop, static_cast<std::size_t>(end - p)));
+                           return q != nullptr ? q : end;
+                       },
+                       out);
 }
 
 std::int64_t TXmlReaderStream::Offset() const noexcept

@@ -111,6 +111,11 @@ private:
     int CollectUntil(const TStopSet &stop, std::string &out);
     // The same for a single stop character, found with a fast search.
     int CollectUntilChar(char stop, std::string &out);
+    // What the two share: the pushed-back characters and a converting reader are taken one by one and
+    // tested with IsStop(c); the bytes of a block are searched with FindStop(from, end), which gives the
+    // first stop in [from, end) or end.
+    template <class IsStop, class FindStop>
+    int CollectWith(IsStop isStop, FindStop findStop, std::string &out);
 
     // Whether the next characters can be read straight from the block: none pushed back, no conversion.
     bool InBlock() const noexcept { return pushBack_.empty() && !reader_.oemConvert_ && reader_.pos_ != reader_.end_; }

@@ -612,24 +612,31 @@ void TXmlDElement::WriteXmlEnd(std::string &out) const
     out += '>';
 }
 
+// ---- TXmlDValueNode ----
+
+TXmlDValueNode::TXmlDValueNode(TXmlDNodeType type, std::string &&name, std::string &&value) noexcept
+    : TXmlDNode(type, std::move(name))
+    , value_(std::move(value))
+{
+}
+
 // ---- TXmlDAttribute ----
 
 TXmlDAttribute::TXmlDAttribute(std::string_view name, std::string_view value)
-    : TXmlDNode(ntAttribute, name)
-    , value_(value)
+    : TXmlDValueNode(ntAttribute, std::string(name), std::string(value))
 {
 }
 
 TRef<TXmlDNode> TXmlDAttribute::CloneNode() const
 {
-    return NewNearby<TXmlDAttribute>(Name(), value_);
+    return NewNearby<TXmlDAttribute>(Name(), Value());
 }
 
 bool TXmlDAttribute::WriteXmlStart(std::string &out) const
 {
     out += Name();
     out += "=\"";
-    out += EscapeXml(value_);
+    out += EscapeXml(Value());
     out += '"';
     return false;
 }
@@ -637,8 +644,7 @@ bool TXmlDAttribute::WriteXmlStart(std::string &out) const
 // ---- Character data ----
 
 TXmlDCharacterData::TXmlDCharacterData(TXmlDNodeType type, std::string &&name, std::string &&data) noexcept
-    : TXmlDNode(type, std::move(name))
-    , data_(std::move(data))
+    : TXmlDValueNode(type, std::move(name), std::move(data))
 {
 }
 
@@ -702,14 +708,13 @@ bool TXmlDCDATASection::WriteXmlStart(std::string &out) const
 // ---- TXmlDProcessingInstruction ----
 
 TXmlDProcessingInstruction::TXmlDProcessingInstruction(std::string target, std::string data)
-    : TXmlDNode(ntProcessingInstruction, std::move(target))
-    , data_(std::move(data))
+    : TXmlDValueNode(ntProcessingInstruction, std::move(target), std::move(data))
 {
 }
 
 TRef<TXmlDNode> TXmlDProcessingInstruction::CloneNode() const
 {
-    return NewNearby<TXmlDProcessingInstruction>(Target(), data_);
+    return NewNearby<TXmlDProcessingInstruction>(Target(), Data());
 }
 
 bool TXmlDProcessingInstruction::WriteXmlStart(std::string &out) const
@@ -717,7 +722,7 @@ bool TXmlDProcessingInstruction::WriteXmlStart(std::string &out) const
     out += "<?";
     out += Target();
     out += ' ';
-    out += data_;
+    out += Data();
     out += "?>";
     return false;
 }

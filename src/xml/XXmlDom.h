@@ -293,8 +293,27 @@ protected:
     void WriteXmlEnd(std::string &out) const override;
 };
 
+// A node whose value is one string, which is also its text: the common part of attributes, character data
+// and processing instructions. Setting the value or the text replaces that string.
+class TXmlDValueNode : public TXmlDNode {
+public:
+    std::string GetNodeValue() const override { return value_; }
+    void SetNodeValue(const std::string &value) override { value_ = value; }
+    std::string GetText() const override { return value_; }
+    void SetText(const std::string &text) override { value_ = text; }
+
+protected:
+    TXmlDValueNode(TXmlDNodeType type, std::string &&name, std::string &&value) noexcept;
+    // The string, for the accessors that name it after its class (Value, Data).
+    const std::string &StoredValue() const noexcept { return value_; }
+    void StoreValue(std::string value) noexcept { value_ = std::move(value); }
+
+private:
+    std::string value_;
+};
+
 // An attribute: a name and a value; a member of its element's attribute map.
-class TXmlDAttribute : public TXmlDNode {
+class TXmlDAttribute : public TXmlDValueNode {
 public:
     explicit TXmlDAttribute(std::string_view name, std::string_view value = {});
 
@@ -302,40 +321,25 @@ public:
     const std::string &Name() const noexcept { return NodeName(); }
     void SetName(std::string name) { SetNodeName(std::move(name)); }
     // The value, decoded.
-    const std::string &Value() const noexcept { return value_; }
-    void SetValue(std::string value) noexcept { value_ = std::move(value); }
+    const std::string &Value() const noexcept { return StoredValue(); }
+    void SetValue(std::string value) noexcept { StoreValue(std::move(value)); }
 
     std::string GetNodeName() const override { return NodeName(); }
-    std::string GetNodeValue() const override { return value_; }
-    void SetNodeValue(const std::string &value) override { value_ = value; }
-    std::string GetText() const override { return value_; }
-    void SetText(const std::string &text) override { value_ = text; }
     TRef<TXmlDNode> CloneNode() const override;
 
 protected:
     bool WriteXmlStart(std::string &out) const override;
-
-private:
-    std::string value_;
 };
 
 // Character data: the common part of comments, texts and CDATA sections.
-class TXmlDCharacterData : public TXmlDNode {
+class TXmlDCharacterData : public TXmlDValueNode {
 public:
     // The character data.
-    const std::string &Data() const noexcept { return data_; }
-    void SetData(std::string data) noexcept { data_ = std::move(data); }
-
-    std::string GetNodeValue() const override { return data_; }
-    void SetNodeValue(const std::string &value) override { data_ = value; }
-    std::string GetText() const override { return data_; }
-    void SetText(const std::string &text) override { data_ = text; }
+    const std::string &Data() const noexcept { return StoredValue(); }
+    void SetData(std::string data) noexcept { StoreValue(std::move(data)); }
 
 protected:
     TXmlDCharacterData(TXmlDNodeType type, std::string &&name, std::string &&data) noexcept;
-
-private:
-    std::string data_;
 };
 
 // A comment.
@@ -376,7 +380,7 @@ protected:
 };
 
 // A processing instruction: a target and its data.
-class TXmlDProcessingInstruction : public TXmlDNode {
+class TXmlDProcessingInstruction : public TXmlDValueNode {
 public:
     TXmlDProcessingInstruction(std::string target, std::string data = {});
 
@@ -384,19 +388,12 @@ public:
     const std::string &Target() const noexcept { return NodeName(); }
     void SetTarget(std::string target) { SetNodeName(std::move(target)); }
     // The data.
-    const std::string &Data() const noexcept { return data_; }
-    void SetData(std::string data) noexcept { data_ = std::move(data); }
+    const std::string &Data() const noexcept { return StoredValue(); }
+    void SetData(std::string data) noexcept { StoreValue(std::move(data)); }
 
     std::string GetNodeName() const override { return NodeName(); }
-    std::string GetNodeValue() const override { return data_; }
-    void SetNodeValue(const std::string &value) override { data_ = value; }
-    std::string GetText() const override { return data_; }
-    void SetText(const std::string &text) override { data_ = text; }
     TRef<TXmlDNode> CloneNode() const override;
 
 protected:
     bool WriteXmlStart(std::string &out) const override;
-
-private:
-    std::string data_;
 };

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QClipboard>
 #include <QtTest>
 
 namespace {
@@ -190,7 +191,8 @@ private Q_SLOTS:
     }
 
     // Every shortcut of the menus reaches its command while an editor has the focus, and the
-    // editor neither acts on the key nor is marked changed.
+    // editor neither acts on the key nor is changed by it. The editor is set up so that every
+    // editing command can act: a selection, something to undo and to redo, text to paste.
     void everyShortcutReachesItsCommandFromAnEditor()
     {
         Frame f;
@@ -199,29 +201,36 @@ private Q_SLOTS:
         auto* editor = qobject_cast<EditorWindow*>(f->childArea->activeSubWindow());
         QVERIFY(editor);
         editor->editor->SetLines({QStringLiteral("строка один"), QStringLiteral("строка два")});
+        editor->editor->SetSelText(QStringLiteral("а"));
+        editor->editor->SetSelText(QStringLiteral("б"));
+        editor->editor->undo();
+        editor->editor->SetSelStart(2);
+        editor->editor->SetSelEnd(5);
+        QApplication::clipboard()->setText(QStringLiteral("вставка"));
         f->activateWindow();
         editor->editor->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        const QStringList before = editor->editor->GetLines();
 
         const QList<QAction*> items = f->menuBar()->findChildren<QAction*>();
         int checked = 0;
         for (QAction* item : items) {
-            if (item->shortcut().isEmpty())
-                continue;
-            // Only the key's arrival is checked here: the commands themselves have tests of their own.
-            QObject::disconnect(item, &QAction::triggered, f.form.get(), nullptr);
-            int triggered = 0;
-            const auto counter = connect(item, &QAction::triggered, [&] { ++triggered; });
-            const QKeyCombination key = item->shortcut()[0];
-            editor->editor->setFocus();
-            QTest::keyClick(editor->editor, key.key(), key.keyboardModifiers());
-            QVERIFY2(triggered == 1, qPrintable(item->shortcut().toString()));
-            disconnect(counter);
-            ++checked;
+            for (const QKeySequence& shortcut : item->shortcuts()) {
+                // Only the key's arrival is checked here: the commands themselves have tests of their own.
+                QObject::disconnect(item, &QAction::triggered, f.form.get(), nullptr);
+                int triggered = 0;
+                const auto counter = connect(item, &QAction::triggered, [&] { ++triggered; });
+                const QKeyCombination key = shortcut[0];
+                editor->editor->setFocus();
+                QTest::keyClick(editor->editor, key.key(), key.keyboardModifiers());
+                QVERIFY2(triggered == 1, qPrintable(shortcut.toString()));
+                disconnect(counter);
+                ++checked;
+            }
         }
-        QCOMPARE(checked, 15);
-        QCOMPARE(editor->editor->GetLines(), (QStringList{QStringLiteral("строка один"), QStringLiteral("строка два")}));
-        QVERIFY(!editor->modified);
+        QCOMPARE(checked, 26);
+        QCOMPARE(editor->editor->GetLines(), before);
+        QCOMPARE(editor->editor->SelText(), QStringLiteral("стр"));
     }
 
     void dialogsAndMenusShareTheFramesFont()
@@ -289,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(windows.size(), 1);
         auto* editor = qobject_cast<EditorWindow*>(windows[0]);
         QVERIFY(editor);
-        QCOMPARE(editor->windowTitle(), QStringLiteral("новый.pua"));
+        QCOMPARE(editor->Caption(), QStringLiteral("новый.pua"));
         QCOMPARE(editor->Tag, 1);
         QVERIFY(editor->isMaximized());
         QVERIFY(!editor->modified);

@@ -56,8 +56,8 @@ NameLists& Names()
 {
     static NameLists names = [] {
         NameLists n;
-        for (const char* word : {"STRING", "FIND", "P", "EXIT", "FORMAT"})
-            n.AddKeyword(QString::fromLatin1(word));
+        for (const char* word : {"STRING", "FIND", "P", "EXIT", "FORMAT", "Ёлка"})
+            n.AddKeyword(QString::fromUtf8(word));
         return n;
     }();
     return names;
@@ -104,7 +104,14 @@ const std::vector<Row> kRows = {
     {"WordsHoldDigitsAndUnderscores", Normal, u"_a1_b2 x9", {{u"_a1_b2", I}, {u" ", W}, {u"x9", I}}, Normal},
     {"CyrillicWordIsAnIdentifier", Normal, u"комната = Вход",
      {{u"комната", I}, {u" ", W}, {u"=", Y}, {u" ", W}, {u"Вход", I}}, Normal},
-    {"YoIsASymbolThatSplitsAWord", Normal, u"всё Ёж", {{u"вс", I}, {u"ё", Y}, {u" ", W}, {u"Ё", Y}, {u"ж", I}}, Normal},
+    {"YoIsAnIdentifierLetterLikeTheOtherCyrillicOnes", Normal, u"всё Ёж ё Ё_1 еЁе",
+     {{u"всё", I}, {u" ", W}, {u"Ёж", I}, {u" ", W}, {u"ё", I}, {u" ", W}, {u"Ё_1", I}, {u" ", W}, {u"еЁе", I}}, Normal},
+    {"AWordWithYoIsAKeywordInAnyCase", Normal, u"ёлка(ЁЛКА) Ёлки",
+     {{u"ёлка", K}, {u"(", Y}, {u"ЁЛКА", K}, {u")", Y}, {u" ", W}, {u"Ёлки", I}}, Normal},
+    {"TheWholeRussianAlphabetIsOneWord", Normal, u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+     {{u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя", I}}, Normal},
+    {"CodesBesideYoAndOtherLettersOfTheCodePageAreSymbols", Normal, u"а§ё№ї",
+     {{u"а", I}, {u"§", Y}, {u"ё", I}, {u"№", Y}, {u"ї", Y}}, Normal},
     {"TabsAndControlCodesAreBlanks", Normal, u"\t\x01 a", {{u"\t\x01 ", W}, {u"a", I}}, Normal},
     {"CharactersTheCodePageLacksAreSymbols", Normal, u"a→b\U0001F600", {{u"a", I}, {u"→", Y}, {u"b", I}, {u"\U0001F600", Y}},
      Normal},
@@ -211,11 +218,11 @@ TEST(ScanLines, StatesCarryOverLines)
 TEST(KeywordSetTest, AnswersAsTheNameLists)
 {
     NameLists names;
-    for (const char* word : {"STRING", "walk", "Комната", "x_1"})
+    for (const char* word : {"STRING", "walk", "Комната", "x_1", "Ёлка"})
         names.AddKeyword(QString::fromUtf8(word));
     const KeywordSet set(names.KeyWords());
     for (const char* word : {"string", "String", "STRING", "WALK", "комната", "КОМНАТА", "X_1", "strin", "strings",
-                             "комнат", "", "find", "ё"}) {
+                             "комнат", "", "find", "ё", "ёлка", "ЁЛКА", "елка", "Ёлк"}) {
         const QString w = QString::fromUtf8(word);
         EXPECT_EQ(set.Contains(w), names.IsKeyword(w)) << word;
     }

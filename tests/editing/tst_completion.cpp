@@ -5,6 +5,7 @@
 #include "editing/CompletionPopup.h"
 #include "editing/ItemText.h"
 #include "editing/NameLists.h"
+#include "editing/Scanner.h"
 
 #include <QImage>
 #include <QPainter>
@@ -216,6 +217,37 @@ private Q_SLOTS:
         QCOMPARE(names.mid(121), (QStringList{u"f"_s, u"start"_s}));
         QCOMPARE(t.popup->ListedDisplays().mid(121), (QStringList{u"f(a)"_s, LocationDisplayText(u"start"_s)}));
         QCOMPARE(t.popup->ListedDisplays().first(), u"p(arg1, ...)"_s);
+    }
+
+    // A Cyrillic function name goes whole through the outline into the rows and the keywords:
+    // Ctrl+Space after "ос" offers it, and where it stands it is drawn bold.
+    void aCyrillicFunctionIsOfferedWholeAndDrawnBold()
+    {
+        Editing t;
+        t.edit->SetLines({u"function осмотреться()"_s, u"function Ёлка_2(ёж)"_s, u""_s});
+        t.edit->setFocus();
+        t.edit->SetCaretY(3);
+        QTest::keyClick(t.edit, Qt::Key_Return); // the refresh
+        QCOMPARE(t.names().ItemList.mid(t.names().baseItemList.size()), (QStringList{u"осмотреться"_s, u"Ёлка_2"_s}));
+        TypeText(t.edit, u"ос"_s);
+        t.CtrlSpace();
+        QVERIFY(t.popup->IsOpen());
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"осмотреться"_s});
+        QCOMPARE(t.popup->ListedDisplays(), QStringList{u"осмотреться()"_s});
+        QTest::keyClick(t.edit, Qt::Key_Escape);
+        TypeText(t.edit, u" Ёл"_s);
+        t.CtrlSpace();
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"Ёлка_2"_s});
+        QTest::keyClick(t.edit, Qt::Key_Escape);
+        // "function " is nine bytes; each name is one word of the keyword style, Ё's included.
+        const auto styleAt = [&](long byte) {
+            return int(t.edit->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(byte)));
+        };
+        const long secondLine = t.edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+        QTRY_COMPARE(styleAt(9), int(Attribute::Keyword));
+        QCOMPARE(styleAt(9 + 20), int(Attribute::Keyword)); // the last letter of the name
+        QCOMPARE(styleAt(secondLine + 9), int(Attribute::Keyword));
+        QCOMPARE(styleAt(secondLine + 9 + 9), int(Attribute::Keyword)); // the "2"
     }
 
     void drawItemTextPaintsTheParametersBlue()

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(t.WindowCount(), 2);
         EditorWindow* made = FindEditor(*t.frame, QStringLiteral("нет.pua"), 1, true);
         QVERIFY(made);
-        QCOMPARE(made->windowTitle(), QStringLiteral("нет.pua"));
+        QCOMPARE(made->Caption(), QStringLiteral("нет.pua"));
         QCOMPARE(made->Tag, 1);
         QCOMPARE(t.WindowCount(), 3);
     }

@@ -9,6 +9,7 @@
 #include "support/Typing.h"
 #include "app/MainFrame.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -144,6 +145,56 @@ private Q_SLOTS:
         t.edit().undo();
         QCOMPARE(t.edit().GetLines(), lines);
         dialog->Window()->close();
+    }
+
+    // "С учетом регистра" is ticked in both dialogs at first, so a search behaves as it always
+    // did; unticked, the editor's find, find next, replace all and search bar go without case.
+    void theMatchCaseBoxIsTickedAtFirstAndUntickedIgnoresCase()
+    {
+        Editing t({QStringLiteral("Ёлка и ЁЛКА"), QStringLiteral("ёлка Foo")});
+        auto box = [](FindDialog* dialog) {
+            return dialog->Window()->findChild<QCheckBox*>(QStringLiteral("MatchCase"));
+        };
+        t->action(Command::Replace)->trigger(); // "Заменить"
+        FindDialog* replace = t.find().replaceDialog;
+        QVERIFY(box(replace)->isChecked());
+        replace->Window()->close();
+
+        t.edit().SetSelStart(1);
+        t->action(Command::Find)->trigger(); // "Найти"
+        FindDialog* find = t.find().findDialog;
+        QVERIFY(box(find)->isChecked());
+        t.Edit(find, "FindEdit")->setText(QStringLiteral("ёлка"));
+        t.Button(find, "FindNext")->click();
+        QCOMPARE(t.Selection(), Sel(14, 18)); // ticked: only "ёлка"
+        t.edit().SetSelStart(1);
+        t->action(Command::Find)->trigger();
+        box(find)->click();
+        t.Button(find, "FindNext")->click();
+        QCOMPARE(t.Selection(), Sel(8, 12)); // the caret's "Ёлка" is passed over, then "ЁЛКА"
+        t.CtrlL();
+        QCOMPARE(t.Selection(), Sel(14, 18));
+        // The search bar searches with the dialog's options: on from the last match, no case.
+        QLineEdit* bar = t.editor->searchBar;
+        bar->setFocus();
+        bar->setText(QStringLiteral("FOO"));
+        QCOMPARE(t.Selection(), Sel(19, 22));
+        QCOMPARE(t.prompter->beeps, 0);
+        box(find)->click(); // ticked again
+        t.Edit(find, "FindEdit")->setText(QStringLiteral("foo"));
+        t.Button(find, "FindNext")->click();
+        QCOMPARE(t.prompter->beeps, 1);
+        find->Window()->close();
+
+        t->action(Command::Replace)->trigger();
+        box(replace)->click();
+        t.Edit(replace, "FindEdit")->setText(QStringLiteral("ЁЛКа"));
+        t.Edit(replace, "ReplaceEdit")->setText(QStringLiteral("ель"));
+        t.Button(replace, "ReplaceAll")->click();
+        QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("ель и ель"), QStringLiteral("ель Foo")}));
+        t.edit().undo(); // one edit
+        QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("Ёлка и ЁЛКА"), QStringLiteral("ёлка Foo")}));
+        replace->Window()->close();
     }
 
     void aFoundMatchIsScrolledIntoView()

@@ -60,9 +60,12 @@ private Q_SLOTS:
     {
         struct Starter final : ProgramStarter {
             QStringList started;
-            bool StartDetached(const QString& program, const QStringList& arguments, QString*) override
+            QString folder;
+            bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                               QString*) override
             {
                 started << program << arguments;
+                folder = workingFolder;
                 return true;
             }
         };
@@ -104,6 +107,7 @@ private Q_SLOTS:
         QTest::keyClick(&frame, Qt::Key_F9);
         const QString main = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("main.pua")));
         QCOMPARE(starter.started, (QStringList{QStringLiteral("/opt/ksalta"), main}));
+        QCOMPARE(starter.folder, QDir::toNativeSeparators(tmp.path()));
         QCOMPARE(frame.StatusText(), QStringLiteral("Главный файл [") + main
                                          + QStringLiteral("] проекта [Пещера] был запушен в интерпретаторе"));
 

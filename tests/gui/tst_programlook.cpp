@@ -108,9 +108,15 @@ private Q_SLOTS:
         auto* editor = qobject_cast<EditorWindow*>(f->ActiveChildWindow());
         QVERIFY(editor);
         editor->showMaximized();
-        QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE - [новый.pua]"));
+        QVERIFY(f->windowHandle());
+        QCOMPARE(f->windowHandle()->title(), QStringLiteral("Ксалта IDE - [новый.pua]"));
+        // Unsaved text marks the frame's title as it marks the editor's.
+        QTest::keyClick(editor->editor, Qt::Key_A);
+        QCOMPARE(f->windowHandle()->title(), QStringLiteral("Ксалта IDE - [новый.pua*]"));
+        editor->editor->undo();
+        QCOMPARE(f->windowHandle()->title(), QStringLiteral("Ксалта IDE - [новый.pua]"));
         editor->showNormal();
-        QCOMPARE(f->windowTitle(), QStringLiteral("Ксалта IDE"));
+        QCOMPARE(f->windowHandle()->title(), QStringLiteral("Ксалта IDE"));
     }
 
     void theDesktopShowsTheTitleAsItIs()

@@ -14,14 +14,16 @@ class RecordingStarter final : public ProgramStarter {
 public:
     QString program;
     QStringList arguments;
+    QString folder;
     int starts = 0;
     QString failure; // not empty: the start fails with it
 
-    bool StartDetached(const QString& p, const QStringList& a, QString* error) override
+    bool StartDetached(const QString& p, const QStringList& a, const QString& workingFolder, QString* error) override
     {
         ++starts;
         program = p;
         arguments = a;
+        folder = workingFolder;
         if (failure.isEmpty())
             return true;
         *error = failure;
@@ -77,6 +79,7 @@ private Q_SLOTS:
         QCOMPARE(r.starter->starts, 1);
         QCOMPARE(r.starter->program, QStringLiteral("/opt/ksalta/ksalta"));
         QCOMPARE(r.starter->arguments, (QStringList{main, QStringLiteral("--window")}));
+        QCOMPARE(r.starter->folder, r.Path(QStringLiteral("my game"))); // the project's folder
         const project& p = r.frame->workspace().projects[0];
         QCOMPARE(r.frame->StatusText(), QStringLiteral("Главный файл [") + main + QStringLiteral("] проекта [") + p.title
                                             + QStringLiteral("] был запушен в интерпретаторе"));
@@ -129,7 +132,12 @@ private Q_SLOTS:
         RunFrame r;
         r.prompter->texts = {QStringLiteral("\"/opt/k s/ksalta\" \"%s\""), QString(), QStringLiteral("")};
         r.frame->askInterpreter();
-        QCOMPARE(r.prompter->asked, QStringList{QStringLiteral("Введите путь к интерпретатору \"Ксалта\"")});
+#ifdef Q_OS_WIN
+        const QString prompt = QStringLiteral("Введите путь к интерпретатору (например: \"C:\\Program Files\\Ksalta\\ksalta.exe\" \"%s\")");
+#else
+        const QString prompt = QStringLiteral("Введите путь к интерпретатору (например: /opt/ksalta/ksalta \"%s\")");
+#endif
+        QCOMPARE(r.prompter->asked, QStringList{prompt});
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
         r.frame->askInterpreter(); // Cancel
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral("\"/opt/k s/ksalta\" \"%s\""));
@@ -137,15 +145,21 @@ private Q_SLOTS:
         QCOMPARE(r.frame->workspace().interpreter, QStringLiteral(""));
     }
 
+    // The script stands in a folder whose name holds a blank, and its own name holds one.
     void aRealProgramReceivesTheArgumentsOfThePattern_data()
     {
         QTest::addColumn<QString>("pattern"); // SCRIPT stands for the script's path
         QTest::addColumn<QStringList>("received"); // MAIN for the main file's path
+        QTest::newRow("the path as it is, blanks and all") << "SCRIPT" << QStringList{QStringLiteral("MAIN")};
+        QTest::newRow("the path with blanks around it") << "  SCRIPT\t " << QStringList{QStringLiteral("MAIN")};
         QTest::newRow("quoted %s") << "\"SCRIPT\" \"%s\"" << QStringList{QStringLiteral("MAIN")};
-        QTest::newRow("bare %s") << "SCRIPT %s -v" << QStringList{QStringLiteral("MAIN"), QStringLiteral("-v")};
-        QTest::newRow("two %s") << "SCRIPT --main=%s \"%s\""
+        QTest::newRow("bare %s") << "\"SCRIPT\" %s -v" << QStringList{QStringLiteral("MAIN"), QStringLiteral("-v")};
+        QTest::newRow("two %s") << "\"SCRIPT\" --main=%s \"%s\""
                                 << QStringList{QStringLiteral("--main=MAIN"), QString()};
-        QTest::newRow("no %s") << "SCRIPT 100%% done" << QStringList{QStringLiteral("100%"), QStringLiteral("done")};
+        QTest::newRow("no %s: the path last") << "\"SCRIPT\" 100%% done"
+                                               << QStringList{QStringLiteral("100%"), QStringLiteral("done"),
+                                                              QStringLiteral("MAIN")};
+        QTest::newRow("quoted path alone") << "\"SCRIPT\"" << QStringList{QStringLiteral("MAIN")};
     }
     void aRealProgramReceivesTheArgumentsOfThePattern()
     {
@@ -156,11 +170,13 @@ private Q_SLOTS:
         QFETCH(QStringList, received);
         FrameFixture f; // the real starter
         QTemporaryDir tmp;
-        const QString script = tmp.filePath(QStringLiteral("echo-args.sh"));
-        const QString out = tmp.filePath(QStringLiteral("args.txt"));
-        // Each argument on a line of its own between brackets, written whole once it is all there.
-        QVERIFY(WriteBytes(script, "#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done "
-                                   "> \"$d/args.tmp\"\nmv \"$d/args.tmp\" \"$d/args.txt\"\n"));
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("my tools")));
+        const QString script = tmp.filePath(QStringLiteral("my tools/echo args.sh"));
+        const QString out = tmp.filePath(QStringLiteral("my tools/args.txt"));
+        // The working folder, then each argument on a line of its own between brackets, written
+        // whole once it is all there.
+        QVERIFY(WriteBytes(script, "#!/bin/sh\nd=$(dirname \"$0\")\n{ pwd -P; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; "
+                                   "done; } > \"$d/args.tmp\"\nmv \"$d/args.tmp\" \"$d/args.txt\"\n"));
         QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         // Blanks, quotes and ";" in the folder's name.
@@ -173,7 +189,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
         const QString main = QDir::toNativeSeparators(folder + QStringLiteral("/новый.pua"));
-        QStringList expected;
+        // The interpreter runs in the project's folder.
+        QStringList expected{QFileInfo(folder).canonicalFilePath()};
         for (QString a : received)
             expected << u'[' + a.replace(QStringLiteral("MAIN"), main) + u']';
         QCOMPARE(QString::fromUtf8(ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts), expected);

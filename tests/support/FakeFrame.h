@@ -20,10 +20,12 @@ class RecordingStarter final : public ProgramStarter {
 public:
     QString program;
     QStringList arguments;
-    bool StartDetached(const QString& started, const QStringList& with, QString*) override
+    QString workingFolder;
+    bool StartDetached(const QString& started, const QStringList& with, const QString& folder, QString*) override
     {
         program = started;
         arguments = with;
+        workingFolder = folder;
         return true;
     }
 };

@@ -20,6 +20,7 @@ public:
     std::deque<QString> folders;                 // for ChooseFolder
     std::deque<QString> files;                   // for OpenFile and SaveFile
     std::deque<QString> texts;                   // for QueryText
+    std::deque<int> choices;                     // for Choose: the index of the button pressed
     QStringList asked;                           // every text shown, in order
     QList<int> openFilters;                      // the filter pair each OpenFile came with
     int beeps = 0;
@@ -53,6 +54,13 @@ public:
         return Chosen(texts);
     }
     void Beep() override { ++beeps; }
+    int Choose(QWidget*, const QString& text, const QStringList& buttons) override
+    {
+        asked << text;
+        lastButtons = buttons;
+        return Take(choices, -1);
+    }
+    QStringList lastButtons;                     // the buttons of the last Choose
 
 private:
     std::optional<QString> Chosen(std::deque<QString>& queue)

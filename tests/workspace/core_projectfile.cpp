@@ -58,6 +58,21 @@ TEST(ProjectFileBytes, EscapeEveryValue)
     EXPECT_EQ(Read(bytes), content); // and every value reads back as it was
 }
 
+TEST(ProjectFileBytes, ReadBackToTheSameNamesWhateverTheirBlanks)
+{
+    // Loading drops a text of blanks with a line end as indentation; such a name (a project file can
+    // hold one in a CDATA section) would be lost on the next save unless it is written as CDATA too.
+    const ProjectFileContent content{{}, {}, {}, {{FileFlag::Main, QStringLiteral(" \r\n\t")},
+                                                  {FileFlag::Module, QStringLiteral("\n")},
+                                                  {FileFlag::Module, QStringLiteral("  ")},
+                                                  {FileFlag::Module, QStringLiteral("\r\n x.pua\n")},
+                                                  {FileFlag::Media, QString()}}};
+    const std::string bytes = Bytes(ProjectFileBytes(content));
+    EXPECT_NE(bytes.find("<file flag=\"main\"><![CDATA[ \r\n\t]]></file>\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("<file flag=\"module\">  </file>\r\n"), std::string::npos);
+    EXPECT_EQ(Read(bytes), content);
+}
+
 TEST(ProjectFileBytes, OfAProjectWithoutFilesAreTwoLines)
 {
     EXPECT_EQ(Bytes(ProjectFileBytes({})), "<project title=\"\" author=\"\" created=\"\">\r\n</project>\r\n");
