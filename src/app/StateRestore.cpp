@@ -20,6 +20,7 @@
 #include "xml/XExceptions.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -327,6 +328,31 @@ void BringInside(const QList<QPointer<QMdiSubWindow>>& windows)
     }
 }
 
+// While a window manager may still resize the frame after the restore (its frame becomes known
+// later, see RefitWhenFramed), each new size of the child-window area brings the restored
+// windows inside it again.
+class KeepInsideWhileSettling final : public QObject {
+public:
+    KeepInsideWhileSettling(QWidget* viewport, QList<QPointer<QMdiSubWindow>> windows)
+        : QObject(viewport), windows_(std::move(windows))
+    {
+        viewport->installEventFilter(this);
+        QTimer::singleShot(kPatienceMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] { RunGuarded([this] { BringInside(windows_); }); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kPatienceMs = 5000;
+    QList<QPointer<QMdiSubWindow>> windows_;
+};
+
 } // namespace
 
 SavedState CollectState(IFrame& frame)
@@ -406,6 +432,11 @@ void LoadState(IFrame& frame, const QString& path)
     const auto finish = [&] {
         // Queued: the frame's new size reaches the child-window area with its layout.
         QTimer::singleShot(0, frame.FrameWidget(), [restored] { RunGuarded([&] { BringInside(restored); }); });
+        for (const QPointer<QMdiSubWindow>& window : restored)
+            if (window && window->mdiArea()) {
+                new KeepInsideWhileSettling(window->mdiArea()->viewport(), restored); // the viewport owns it
+                break;
+            }
         if (!problems.isEmpty())
             frame.ShowStatus(problems.join(u' '));
         frame.UpdateCommands();

@@ -91,8 +91,10 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 on %2").arg(Text(s->frameGeometry()), Text(screen))));
         QMdiSubWindow* editor = s->ChildWindows().value(0);
         QVERIFY(editor);
-        const QRect area(QPoint(0, 0), s->childArea->viewport()->size());
-        QTRY_VERIFY2(area.contains(editor->geometry()), qPrintable(QStringLiteral("%1 in %2").arg(Text(editor->geometry()), Text(area))));
+        // The area as it is now: a window manager may still be resizing the frame.
+        const auto area = [&] { return QRect(QPoint(0, 0), s->childArea->viewport()->size()); };
+        QTRY_VERIFY2(area().contains(editor->geometry()),
+                     qPrintable(QStringLiteral("%1 in %2").arg(Text(editor->geometry()), Text(area()))));
     }
 };
 
