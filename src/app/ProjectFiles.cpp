@@ -45,7 +45,7 @@ struct ReadProject {
     std::vector<QStringList> texts; // one per main or module entry, in order
     QStringList passedOver;         // entries refused, each with its reason
     std::vector<DiskMatch> matches; // where each entry read lies on disk
-    std::vector<KeptEntry> unread;  // main files and modules whose files cannot be read
+    std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
     QStringList unreadReasons;      // each of them with its reason
 };
 
@@ -71,11 +71,13 @@ std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& 
     std::vector<ProjectFileEntry> kept;
     std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
     for (ProjectFileEntry& entry : read.content.files) {
+        const int place = listedOfKind[entry.flag]++;
+        // A refused entry is someone's line of the project file: it stays there, unloaded.
         if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
+            read.unread.push_back({std::move(entry), place});
             continue;
         }
-        const int place = listedOfKind[entry.flag]++;
         DiskMatch match = MatchOnDisk(folder, entry.name);
         if (entry.flag != FileFlag::Media) {
             // A file that cannot be read costs the project that file, not the whole project.
@@ -277,7 +279,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     if (const QString warning = CaseWarning(projectFile, read->matches); !warning.isEmpty())
         told << warning;
     if (!read->passedOver.isEmpty())
-        told << QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2.")
+        told << QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2. Они остаются в проекте, но не загружены.")
                     .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", ")));
     if (!read->unreadReasons.isEmpty())
         told << QStringLiteral("В проекте %1 не прочитаны файлы: %2. Они остаются в проекте, но не загружены.")

@@ -406,6 +406,24 @@ private Q_SLOTS:
         QCOMPARE(int(f.ws().texts.size()), 2);
         QCOMPARE(f.Text(QStringLiteral("lib\\ok.pua"), 1), QStringList{QStringLiteral("p 'ok'")});
         QCOMPARE(f.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
+        QVERIFY(message.contains(QStringLiteral("Они остаются в проекте, но не загружены.")));
+
+        // Each refused line stays in the project file in its place among its kind, through
+        // a save, a second one and a "Сохранить как".
+        const QByteArray kept = "<project title=\"P\" author=\"\" created=\"\">\r\n"
+                                "<file flag=\"main\">main.pua</file>\r\n"
+                                "<file flag=\"module\">..\\secret.pua</file>\r\n<file flag=\"module\">/etc/passwd</file>\r\n"
+                                "<file flag=\"module\">lib\\ok.pua</file>\r\n<file flag=\"module\"></file>\r\n"
+                                "<file flag=\"media\">C:\\fon.jpg</file>\r\n</project>\r\n";
+        for (int save = 0; save < 2; ++save) {
+            f.P().modified = true;
+            f.Save();
+            QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/game.xml"))), kept);
+        }
+        f.prompter->files.push_back(f.Path(QStringLiteral("p/copy.xml")));
+        f.frame->saveProjectAs();
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/copy.xml"))), kept);
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("secret.pua"))), QByteArray("секрет"));
     }
 
     void theLastMainEntryOpensAndAProjectWithoutOneOpensNothing()
