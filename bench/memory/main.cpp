@@ -84,6 +84,7 @@ public:
         Stop(prompt);
     }
     void Beep() override {}
+    int Choose(QWidget*, const QString& text, const QStringList&) override { Stop(text); }
 
 private:
     QString file_;

@@ -67,13 +67,19 @@ T Need(const std::optional<T>& value, const char* element, const char* attribute
 
 // Drawing of the frame stops while the saved windows are opened and placed, so that none shows
 // at its first place; it resumes when the scope ends, however it ends. Once for them all:
-// every resumption walks all the frame's widgets, more of them with every window.
+// every resumption walks all the frame's widgets, more of them with every window. The windows'
+// layouts are settled before it resumes: left queued, they came after the first paint and
+// changed every editor's size and scroll bars, so that the whole frame was painted again.
 class NoDrawing {
 public:
     explicit NoDrawing(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
     NoDrawing(const NoDrawing&) = delete;
     NoDrawing& operator=(const NoDrawing&) = delete;
-    ~NoDrawing() { widget_->setUpdatesEnabled(true); }
+    ~NoDrawing()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        widget_->setUpdatesEnabled(true);
+    }
 
 private:
     QWidget* widget_;
