@@ -14,8 +14,8 @@
 #include "workspace/ProjectEntry.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/ProjectFolder.h"
+#include "workspace/ProjectRead.h"
 #include "workspace/Workspace.h"
-#include "xml/XXmlDom.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace {
@@ -39,67 +38,6 @@ QString FolderOf(const QString& fullPath)
     return WithTrailingSeparator(QFileInfo(fullPath).absolutePath());
 }
 
-// A project file read with all its texts, before anything enters the workspace.
-struct ReadProject {
-    ProjectFileContent content;
-    std::vector<QStringList> texts; // one per main or module entry, in order
-    QStringList passedOver;         // entries refused, each with its reason
-    std::vector<DiskMatch> matches; // where each entry read lies on disk
-    std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
-    QStringList unreadReasons;      // each of them with its reason
-};
-
-std::optional<ReadProject> ReadProjectFiles(const QString& path, const QString& folder, QString* error)
-{
-    ReadProject read;
-    try {
-        TXmlDDocument document;
-        const QByteArray utf8 = path.toUtf8();
-        document.LoadFromFile(std::string(utf8.constData(), std::size_t(utf8.size())));
-        const TXmlDElement* root = document.DocumentElement();
-        if (!root) {
-            *error = QStringLiteral("в файле нет ни одного элемента");
-            return std::nullopt;
-        }
-        read.content = ReadProjectElement(*root);
-    } catch (const Exception& e) {
-        *error = QString::fromUtf8(e.what());
-        if (e.HasPosition())
-            *error += QStringLiteral(" (строка %1)").arg(e.Line());
-        return std::nullopt;
-    }
-    std::vector<ProjectFileEntry> kept;
-    std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
-    for (ProjectFileEntry& entry : read.content.files) {
-        const int place = listedOfKind[entry.flag]++;
-        // A refused entry is someone's line of the project file: it stays there, unloaded.
-        if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
-            read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
-            read.unread.push_back({std::move(entry), place});
-            continue;
-        }
-        DiskMatch match = MatchOnDisk(folder, entry.name);
-        if (entry.flag != FileFlag::Media) {
-            // A file that cannot be read costs the project that file, not the whole project.
-            QString reason;
-            std::optional<QStringList> lines;
-            if (match.ambiguous())
-                reason = AmbiguityReason(match);
-            else
-                lines = ReadTextFile(match.path, &reason);
-            if (!lines) {
-                read.unreadReasons << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), reason);
-                read.unread.push_back({std::move(entry), place});
-                continue;
-            }
-            read.texts.push_back(std::move(*lines));
-        }
-        read.matches.push_back(std::move(match));
-        kept.push_back(std::move(entry));
-    }
-    read.content.files = std::move(kept);
-    return read;
-}
 
 // Writes the current project and its texts; on a failure tells the user which file and why.
 bool SaveProject(IFrame& frame, const QString& path)
@@ -234,7 +172,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     const QString projectFile = FullPath(path);
     const QString folder = FolderOf(projectFile);
     QString reason;
-    std::optional<ReadProject> read = ReadProjectFiles(projectFile, folder, &reason);
+    std::optional<ProjectOnDisk> read = ReadProjectFromDisk(projectFile, folder, &reason);
     if (!read) {
         if (error)
             *error = QStringLiteral("Проект %1 не открыт: %2.").arg(Quoted(projectFile), reason);

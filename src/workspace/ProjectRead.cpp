@@ -26,13 +26,16 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
     std::vector<ProjectFileEntry> kept;
     std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
     for (ProjectFileEntry& entry : read.content.files) {
+        const int place = listedOfKind[entry.flag]++;
+        // A refused entry is someone's line of the project file: it stays there, unloaded.
         if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
+            read.unread.push_back({std::move(entry), place});
             continue;
         }
-        const int place = listedOfKind[entry.flag]++;
         DiskMatch match = MatchOnDisk(folder, entry.name);
         if (entry.flag != FileFlag::Media) {
+            // A file that cannot be read costs the project that file, not the whole project.
             QString reason;
             std::optional<QStringList> lines;
             if (match.ambiguous())

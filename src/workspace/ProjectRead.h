@@ -16,13 +16,14 @@ struct ProjectOnDisk {
     std::vector<QStringList> texts; // one per main or module entry read, in order
     std::vector<DiskMatch> matches; // where each entry read lies on disk
     QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
-    std::vector<KeptEntry> unread;  // main files and modules whose files cannot be read
+    std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
     QStringList unreadReasons;      // each of them as "\"name\" (reason)"
 };
 
 // Reads the project file at `path` (in `folder`, which ends with a separator) through the XML
 // reader and ReadProjectElement, then each main file and module through MatchOnDisk and
-// ReadTextFile. A name leading out of the folder (NameProblem) is passed over; a file that
-// cannot be read, or whose name fits several files, costs the project that file only. None,
+// ReadTextFile. A name leading out of the folder (NameProblem) is passed over, and a file that
+// cannot be read, or whose name fits several files, costs the project that file only: both stay
+// in `unread`, in their places among their kinds, for the project file to keep. None,
 // with the reason in `error`, when the project file itself cannot be read or holds no element.
 std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error);
