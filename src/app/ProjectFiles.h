@@ -16,13 +16,17 @@ int& OpenDialogFilter();
 // files and modules into texts and their names into the completion lists; with `openMain`
 // the main file opens maximised. False, with the reason in `error` and the workspace as it
 // was, when the project file or one of its texts cannot be read or it is no project file.
-// Entries whose names would lead out of the project's folder are passed over, and the user
-// is told which.
+// Entries the open refuses (a name or a symbolic link leading out of the project's folder, a
+// module that is no regular file or is larger than 64 MiB) are not loaded but kept in the
+// project's record, so that every save writes them back as they were, and the user is told
+// which and why; the rest of the project opens.
 bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr);
 
-// Saves the current project to `path`, or to a name asked for when `path` is empty. True when
-// the project file was written; a failed write has told the user which file failed and why,
-// and every modified mark is still set.
+// Saves the current project to `path`, or to a name asked for when `path` is empty, all or
+// nothing: every file that changes is written and synced beside its target first, and only then
+// do they replace the old files, the project file last. True when every file was written; a
+// failed save has told the user which file failed and why (and, should a replacement fail, which
+// files are new already), and every modified mark is still set.
 bool SaveProjectAs(IFrame& frame, const QString& path);
 
 // Asks "Сохранить проект "%s"?" about a modified project and saves it on Yes. True when the

@@ -8,6 +8,7 @@
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/ProjectFile.h"
+#include "workspace/ProjectFolder.h"
 #include "app/ProjectFiles.h"
 
 #include <QAction>
@@ -55,6 +56,9 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, QString* source)
     if (problem.isEmpty() && name.contains(u'\\'))
         problem = QStringLiteral("в имени есть обратная косая черта");
     const QString target = FileSystemPath(p->dir, name);
+    // Nothing is written through a link that leads out of the project's folder.
+    if (problem.isEmpty())
+        problem = ProjectFolderCheck(p->dir).Problem(target);
     // A file in the way may be someone's work, another module of this project among them.
     if (problem.isEmpty() && QFileInfo(target).isFile()
         && QFileInfo(target).canonicalFilePath() != QFileInfo(*chosen).canonicalFilePath()) {

@@ -6,6 +6,7 @@
 #include "state/CreditsWindow.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 void MainFrame::about()
 {
@@ -24,13 +25,27 @@ void MainFrame::quit()
 
 void MainFrame::activated()
 {
+    // Once: a question during the restore may activate the frame again before it is done.
+    if (!firstActivate)
+        return;
     FirstActivation(*this, statePath(), firstActivate);
+    stateRestored_ = true;
 }
 
 bool MainFrame::mayClose()
 {
+    // The close writes the state itself, and last: the timer's writes stop, one under way ends
+    // first, and none comes after a close that went through.
+    stateTimer->stop();
+    closing_ = true;
+    WaitForStateWrite();
     // Closed before the saved state came back: that state stays as it was.
-    return CloseSequence(*this, firstActivate ? QString() : statePath());
+    const bool close = CloseSequence(*this, firstActivate ? QString() : statePath());
+    if (!close) {
+        closing_ = false;
+        NoteStateChange(); // the windows the close did close are gone from the state
+    }
+    return close;
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)

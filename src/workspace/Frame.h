@@ -49,4 +49,7 @@ public:
     virtual void SetEditMenuEnabled(bool enabled) = 0;
     // Shows a status text; it stays until the status timer ticks 5 s after the last one shown.
     virtual void ShowStatus(const QString& text) = 0;
+    // The working state that the state file keeps has changed (a project opened, saved under a
+    // new name or closed): the frame writes the state file again a few seconds later.
+    virtual void NoteStateChange() {}
 };

@@ -1,9 +1,9 @@
 #include "workspace/ProjectFile.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileWrite.h"
 #include "xml/XXmlDom.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +31,32 @@ bool IsSeparator(QChar c)
 }
 
 } // namespace
+
+std::vector<ProjectFileEntry> EntriesWithKept(const std::vector<ProjectFileEntry>& listed,
+                                              const std::vector<KeptEntry>& kept)
+{
+    std::vector<ProjectFileEntry> entries;
+    entries.reserve(listed.size() + kept.size());
+    for (const FileFlag flag : {FileFlag::Main, FileFlag::Module, FileFlag::Media}) {
+        std::vector<ProjectFileEntry> ofKind;
+        for (const ProjectFileEntry& entry : listed)
+            if (entry.flag == flag)
+                ofKind.push_back(entry);
+        std::vector<KeptEntry> keptOfKind;
+        for (const KeptEntry& entry : kept)
+            if (entry.flag == flag)
+                keptOfKind.push_back(entry);
+        // From the first place on, so that each goes back where it stood among those before it.
+        std::stable_sort(keptOfKind.begin(), keptOfKind.end(),
+                         [](const KeptEntry& a, const KeptEntry& b) { return a.place < b.place; });
+        for (const KeptEntry& entry : keptOfKind) {
+            const std::size_t at = std::min(std::size_t(std::max(entry.place, 0)), ofKind.size());
+            ofKind.insert(ofKind.begin() + std::ptrdiff_t(at), ProjectFileEntry{flag, entry.name});
+        }
+        entries.insert(entries.end(), ofKind.begin(), ofKind.end());
+    }
+    return entries;
+}
 
 QString FlagText(FileFlag flag)
 {
@@ -183,17 +209,27 @@ QStringList TextFileLines(QByteArrayView bytes)
     return lines;
 }
 
-std::optional<QStringList> ReadTextFile(const QString& path, QString* error)
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused)
 {
-    QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
-        return std::nullopt;
+    QString reason;
+    const ReadResult result = ReadRegularFile(path, kMaxModuleBytes, &bytes, &reason);
+    if (refused)
+        *refused = result == ReadResult::NotRegular || result == ReadResult::TooLarge;
+    switch (result) {
+    case ReadResult::Read:
+        return TextFileLines(bytes);
+    case ReadResult::Unreadable:
+        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), reason);
+        break;
+    case ReadResult::NotRegular:
+        *error = reason;
+        break;
+    case ReadResult::TooLarge:
+        *error = QStringLiteral("файл больше %1 МБ, такие модули не открываются").arg(kMaxModuleBytes >> 20);
+        break;
     }
-    return TextFileLines(bytes);
+    return std::nullopt;
 }
 
 QString Quoted(const QString& text)

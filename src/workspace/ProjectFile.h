@@ -31,6 +31,23 @@ struct ProjectFileContent {
     bool operator==(const ProjectFileContent&) const = default;
 };
 
+// An entry of a project file that the open refused (a name leading out of the folder, a link
+// that does, a file that is no regular file or too large): kept in the project's record so that
+// every save writes it back unchanged, at its place among the entries of its kind (counted from
+// 0 in the file as read).
+struct KeptEntry {
+    FileFlag flag = FileFlag::Main;
+    QString name;
+    int place = 0;
+    bool operator==(const KeptEntry&) const = default;
+};
+
+// The entries a save writes: `listed` (the project's files, main files first, then modules,
+// then content), with every kept entry put back among those of its kind at its place, or after
+// the last of them when fewer are listed now.
+std::vector<ProjectFileEntry> EntriesWithKept(const std::vector<ProjectFileEntry>& listed,
+                                              const std::vector<KeptEntry>& kept);
+
 // The flag's text: "main", "module" or "media".
 QString FlagText(FileFlag flag);
 
@@ -60,9 +77,14 @@ QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullp
 // or CR, and a line end at the very end opens no further line.
 QStringList TextFileLines(QByteArrayView bytes);
 
+// The largest main file or module read; a larger one is refused before it is read.
+inline constexpr qint64 kMaxModuleBytes = 64 * 1024 * 1024;
+
 // The lines of the main file or module at `path` (TextFileLines), or none with the reason it
-// cannot be read.
-std::optional<QStringList> ReadTextFile(const QString& path, QString* error);
+// cannot be read. A file that is no regular file (a named pipe, a device: refused without
+// waiting for it) or is larger than kMaxModuleBytes is refused: then `refused` is set and the
+// reason says which.
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused = nullptr);
 
 // A name in double quotes, as the messages show names.
 QString Quoted(const QString& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/ProjectFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +22,8 @@ struct project {
     QString title;
     QString author;
     QString created;
+    // Entries of its project file that the open refused, written back unchanged by every save.
+    std::vector<KeptEntry> kept;
 };
 
 // The text of one main file or module, held in memory while its project is open.

@@ -173,3 +173,39 @@ TEST(TextFileBytes, EndEveryLineWithCrLfAndFindTheFirstLineTheCodePageCannotHold
     EXPECT_TRUE(FitsAnsi(QStringLiteral("Пещера")));
     EXPECT_FALSE(FitsAnsi(QStringLiteral("ﬁle")));
 }
+
+TEST(EntriesWithKept, PutEachKeptEntryBackAtItsPlaceAmongItsKind)
+{
+    const auto main = [](const char* n) { return ProjectFileEntry{FileFlag::Main, QString::fromUtf8(n)}; };
+    const auto module = [](const char* n) { return ProjectFileEntry{FileFlag::Module, QString::fromUtf8(n)}; };
+    const auto media = [](const char* n) { return ProjectFileEntry{FileFlag::Media, QString::fromUtf8(n)}; };
+    // As read: modules b, ..\x (kept, place 1), a, /y (kept, place 3); media C:\f.jpg (kept, 0).
+    const std::vector<KeptEntry> kept{{FileFlag::Module, QStringLiteral("/y.pua"), 3},
+                                      {FileFlag::Module, QStringLiteral("..\\x.pua"), 1},
+                                      {FileFlag::Media, QStringLiteral("C:\\f.jpg"), 0}};
+    const std::vector<ProjectFileEntry> listed{main("main.pua"), module("a.pua"), module("b.pua"), media("fon.jpg")};
+    const std::vector<ProjectFileEntry> expected{main("main.pua"),  module("a.pua"), module("..\\x.pua"),
+                                                 module("b.pua"),   module("/y.pua"), media("C:\\f.jpg"),
+                                                 media("fon.jpg")};
+    EXPECT_EQ(EntriesWithKept(listed, kept), expected);
+
+    // Fewer listed than before: a kept entry goes after the last of its kind; none listed at all.
+    EXPECT_EQ(EntriesWithKept({main("main.pua")}, kept),
+              (std::vector<ProjectFileEntry>{main("main.pua"), module("..\\x.pua"), module("/y.pua"), media("C:\\f.jpg")}));
+    EXPECT_EQ(EntriesWithKept(listed, {}), listed);
+}
+
+TEST(ReadTextFile, RefusesWhatIsNoRegularFileOrTooLargeAndSaysWhy)
+{
+    QString error;
+    bool refused = false;
+    EXPECT_FALSE(ReadTextFile(QStringLiteral("/nowhere/x.pua"), &error, &refused));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(S(error).find("не удаётся прочитать файл"), std::string::npos) << S(error);
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(ReadTextFile(QStringLiteral("/dev/zero"), &error, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_NE(S(error).find("устройство"), std::string::npos) << S(error);
+#endif
+    EXPECT_EQ(kMaxModuleBytes, 64 * 1024 * 1024);
+}
