@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 
 #include "app/RecoveryKeeper.h"
+#include "app/StateRestore.h"
 #include "editing/EditorWindow.h"
 #include "editing/FindReplaceCommands.h"
+#include "platform/BackgroundWrite.h"
 #include "platform/CodeEditor.h"
 #include "platform/FileWrite.h"
 #include "platform/Guard.h"
@@ -17,6 +19,7 @@
 #include <QEvent>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -39,6 +42,9 @@
 namespace {
 
 constexpr int kStatusInterval = 5000;
+// How long after a change of the working state the state file is written: a window dragged
+// across the frame is written once, a few seconds after it started moving.
+constexpr int kStateDelay = 2000;
 
 } // namespace
 
@@ -104,6 +110,11 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     connect(statusTimer, &QTimer::timeout, this, Guard(this, &MainFrame::clearStatus));
     statusTimer->start();
 
+    stateTimer = new QTimer(this);
+    stateTimer->setSingleShot(true);
+    stateTimer->setInterval(kStateDelay);
+    connect(stateTimer, &QTimer::timeout, this, Guard(this, &MainFrame::writeStateInBackground));
+
     CreateCommands();
     projectTree_->SetPopupMenu(menu(Menu::TreePopup));
 
@@ -139,6 +150,13 @@ MainFrame::~MainFrame()
     tearingDown_ = true;
     disconnect(childArea, nullptr, this, nullptr);
     SetErrorReporter({});
+    // The child area and the tree outlive this part of the frame and still signal as they go.
+    disconnect(childArea, nullptr, this, nullptr);
+    disconnect(projectTree_, nullptr, this, nullptr);
+    disconnect(splitter, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : childArea->subWindowList())
+        window->removeEventFilter(this);
+    WaitForStateWrite();
 }
 
 IFindReplace& MainFrame::findReplace()
@@ -400,6 +418,40 @@ void MainFrame::SetEditMenuEnabled(bool enabled)
     }
 }
 
+void MainFrame::NoteStateChange()
+{
+    if (statePath_.isEmpty() || !stateRestored_ || closing_ || stateTimer->isActive())
+        return;
+    stateTimer->start();
+}
+
+void MainFrame::writeStateInBackground()
+{
+    if (statePath_.isEmpty() || !stateRestored_ || closing_)
+        return;
+    const QByteArray bytes = StateBytes(CollectState(*this));
+    if (bytes == stateWritten_)
+        return;
+    stateWritten_ = bytes;
+    if (!stateWriter_) {
+        stateWriter_ = std::make_unique<BackgroundFileWriter>([this](const QString& path, const QString& reason) {
+            const QString message = QStringLiteral("Файл состояния \"%1\" не записан: %2")
+                                        .arg(QDir::toNativeSeparators(path), reason);
+            QMetaObject::invokeMethod(this, [this, message] {
+                stateWritten_.clear(); // tried again at the next change
+                ShowStatus(message);
+            }, Qt::QueuedConnection);
+        });
+    }
+    stateWriter_->Write(statePath_, bytes);
+}
+
+void MainFrame::WaitForStateWrite()
+{
+    if (stateWriter_)
+        stateWriter_->Wait();
+}
+
 void MainFrame::ShowStatus(const QString& text)
 {
     statusBar()->showMessage(text);
@@ -455,11 +507,14 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
             });
         });
     }
+    window->installEventFilter(this);
+    NoteStateChange();
     // Queued: while the window is being destroyed the area still lists it.
     connect(window, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(this, [this] {
             RunGuarded([this] {
                 UpdateCommands();
+                NoteStateChange();
                 // The window that comes to the front takes the keys where its focus proxy says
                 // (an editor's text), not where the area's activation left them.
                 if (QMdiSubWindow* front = ActiveChildWindow())
@@ -473,6 +528,8 @@ bool MainFrame::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip)
         return true;
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+        NoteStateChange();
     if (event->type() == QEvent::WindowActivate && firstActivate)
         RunGuarded([this] { activated(); });
     // A window manager may not activate a new window (focus stealing prevention): then the
@@ -482,9 +539,30 @@ bool MainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+        NoteStateChange();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // The tree's events, each to its handler, every one inside the sink.
 void MainFrame::WireTreeEvents()
 {
+    // Which window is active, which branches are open and how wide the tree is are kept too.
+    connect(childArea, &QMdiArea::subWindowActivated, this, [this] { NoteStateChange(); });
+    connect(projectTree_, &QTreeWidget::itemExpanded, this, [this] { NoteStateChange(); });
+    connect(projectTree_, &QTreeWidget::itemCollapsed, this, [this] { NoteStateChange(); });
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { NoteStateChange(); });
     connect(menu(Menu::Windows), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillWindowList));
     connect(menu(Menu::Recent), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillRecentList));
     connect(projectTree_, &TreeView::Click, this, Guard(this, &MainFrame::treeClicked));

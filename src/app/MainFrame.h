@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class BackgroundFileWriter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -64,6 +65,7 @@ public:
     void SetEditMenuEnabled(bool enabled) override;
     void ShowStatus(const QString& text) override;
     void ProjectStored(int projectNumber) override;
+    void NoteStateChange() override;
 
     const Workspace& workspace() const { return workspace_; }
     // The find and replace dialogs, the search position and the commands behind them.
@@ -86,6 +88,14 @@ public:
     // Shows the unsaved marks as they are now: each project's tree node, and the frame's title
     // while the maximised editor's text is unsaved.
     void RefreshMarks();
+    // Writes the state file, on a thread of its own, when the state differs from the one written
+    // last (the state timer's tick). Nothing before the first activation's restore is done, nor
+    // once the close has begun.
+    void writeStateInBackground();
+    // Whether the first activation's restore is done.
+    bool StateRestored() const { return stateRestored_; }
+    // Waits for a state write under way (the close does, before it writes the state itself).
+    void WaitForStateWrite();
 
     // The command's menu item (or popup item) and its tool button, none when it has none.
     QAction* action(Command command) const { return actions_[int(command)]; }
@@ -165,6 +175,8 @@ public:
     QSplitter* splitter = nullptr;
     QMdiArea* childArea = nullptr;
     QTimer* statusTimer = nullptr;
+    // Started by a change of the working state; its tick writes the state file.
+    QTimer* stateTimer = nullptr;
     PropertiesDialog* propertiesDialog = nullptr;
 
     // The folder chooser's title.
@@ -176,6 +188,8 @@ protected:
     bool event(QEvent* event) override;
     // Closing asks about unsaved work first and may keep the frame open.
     void closeEvent(QCloseEvent* event) override;
+    // A child window moved, resized, shown or hidden changes the working state.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The menus, the toolbar and the popup from the command table, each command wired to its
@@ -206,6 +220,10 @@ private:
     QList<QMetaObject::Connection> activeConnections_;
     // Before the workspace goes, so that no pass reads it half gone.
     std::unique_ptr<RecoveryKeeper> recovery_;
+    bool stateRestored_ = false;
+    bool closing_ = false;         // the close has begun: the state is the close's to write
+    QByteArray stateWritten_;      // the state the timer had written last
+    std::unique_ptr<BackgroundFileWriter> stateWriter_;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

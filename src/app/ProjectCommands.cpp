@@ -35,6 +35,7 @@ void MainFrame::newProject()
         editor->showMaximized();
     ShowStatus(QStringLiteral("Новый проект успешно создан"));
     UpdateCommands();
+    NoteStateChange();
 }
 
 void MainFrame::openProject()

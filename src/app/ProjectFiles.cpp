@@ -4,6 +4,7 @@
 #include "editing/NameLists.h"
 #include "editing/ModuleEntry.h"
 #include "editing/EditorWindow.h"
+#include "platform/AtOnce.h"
 #include "platform/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+// Threads that turn the texts into bytes at a save: 500 modules of 72 KB take 30-45 ms in one.
+constexpr unsigned kConverters = 4;
+
 // The full path of a project file in the platform's form, and the folder that holds it.
 QString FullPath(const QString& path)
 {
@@ -39,7 +43,10 @@ QString FolderOf(const QString& fullPath)
 }
 
 
-// Writes the current project and its texts; on a failure tells the user which file and why.
+// Writes the current project and its texts as one: every file that changes is written and synced
+// to a temporary beside it first, and only when all of them are there do they replace the old
+// files, the project file last. On a failure the user is told which file and why, and every
+// modified mark stays.
 bool SaveProject(IFrame& frame, const QString& path)
 {
     Workspace& ws = frame.workspace();
@@ -75,20 +82,23 @@ bool SaveProject(IFrame& frame, const QString& path)
     if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
         outside << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
     auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
-        frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Проект %1 не сохранён: не удалось записать файл %2: %3.")
-                                                       .arg(Quoted(title), Quoted(file), reason));
+        frame.prompter().Warn(frame.FrameWidget(),
+                              QStringLiteral("Проект %1 не сохранён, ни один его файл не изменён: не удалось записать "
+                                             "файл %2: %3.")
+                                  .arg(Quoted(title), Quoted(file), reason));
         return false;
     };
-    ProjectFileContent content{p.title, p.author, p.created, {}};
+    std::vector<ProjectFileEntry> listed;
     const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
         {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
     for (const auto& [section, flag] : sections) {
         QStringList names;
         for (int i = 0; i < section->childCount(); ++i)
             names << section->child(i)->text(0);
-        // Entries kept aside go back into the project file; they have no text to write.
+        // Entries kept aside go back into the project file as they were read; they have no
+        // text to write.
         for (const QString& name : WithKeptNames(names, flag, p.keptEntries))
-            content.files.push_back({flag, name});
+            listed.push_back({flag, name});
         for (const QString& name : names) {
             if (!FitsAnsi(name))
                 outside << QStringLiteral("имя %1").arg(Quoted(name));
@@ -103,14 +113,21 @@ bool SaveProject(IFrame& frame, const QString& path)
                 return fail(match.path, AmbiguityReason(match));
             const QString file = match.path;
             const int text = ws.TextIndex(name, number);
-            if (text < 0)
-                continue;
-            int line = 0;
-            pending.push_back({file, TextFileBytes(ws.texts[std::size_t(text)].lines, &line), text});
-            if (line)
-                outside << QStringLiteral("%1, строка %2").arg(Quoted(name)).arg(line);
+            if (text >= 0)
+                pending.push_back({file, QByteArray(), text});
         }
     }
+    // The texts' bytes, several at once: each text is read by one thread only.
+    std::vector<int> firstOutside(pending.size(), 0);
+    ForEachAtOnce(int(pending.size()), kConverters, [&](int i) {
+        Pending& file = pending[std::size_t(i)];
+        file.bytes = TextFileBytes(ws.texts[std::size_t(file.text)].lines, &firstOutside[std::size_t(i)]);
+        return true;
+    });
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (firstOutside[i])
+            outside << QStringLiteral("%1, строка %2").arg(Quoted(ws.texts[std::size_t(pending[i].text)].name)).arg(firstOutside[i]);
+    const ProjectFileContent content{p.title, p.author, p.created, std::move(listed)};
     if (!outside.isEmpty()) {
         const QString question =
             QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
@@ -119,10 +136,23 @@ bool SaveProject(IFrame& frame, const QString& path)
         if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
             return false;
     }
+    pending.push_back({projectFile, ProjectFileBytes(content)});
+
+    // Nothing is written through a link that leads out of the folder, and what stands where a
+    // file goes must be a file: both are found before anything is written.
+    ProjectFolderCheck inside(folder);
+    for (const Pending& file : pending) {
+        if (file.text >= 0)
+            if (const QString problem = inside.Problem(file.path); !problem.isEmpty())
+                return fail(file.path, problem);
+        const QFileInfo info(file.path);
+        if (info.exists() && !info.isFile())
+            return fail(file.path, info.isDir() ? QStringLiteral("на его месте папка")
+                                                : QStringLiteral("на его месте не обычный файл, а канал или устройство"));
+    }
 
     // A file in the way that this project never read or wrote (another project's main file
     // of the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
-    pending.push_back({projectFile, ProjectFileBytes(content)});
     const bool samePlace = projectFile == p.filename;
     QStringList foreign;
     for (const Pending& file : pending) {
@@ -137,31 +167,86 @@ bool SaveProject(IFrame& frame, const QString& path)
             return false;
     }
 
-    QSet<QString> folders; // made or found already in this save
+    // The folders the files go to; those this save makes go again when it fails.
+    QStringList made;
+    const auto removeMade = [&made] {
+        for (auto folder = made.crbegin(); folder != made.crend(); ++folder)
+            QDir().rmdir(*folder);
+    };
+    QSet<QString> folders;
     for (const Pending& file : pending) {
         const QString subfolder = QFileInfo(file.path).absolutePath();
-        if (!folders.contains(subfolder)) {
-            if (!QDir().mkpath(subfolder))
-                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(subfolder)));
-            folders.insert(subfolder);
+        if (folders.contains(subfolder))
+            continue;
+        folders.insert(subfolder);
+        QStringList missing; // from the top one down
+        for (QString up = subfolder; !QFileInfo(up).isDir(); up = QFileInfo(up).absolutePath()) {
+            if (QFileInfo::exists(up) || QFileInfo(up).absolutePath() == up) {
+                removeMade();
+                return fail(file.path, QFileInfo::exists(up)
+                                           ? QStringLiteral("не удаётся создать папку %1: на её месте файл").arg(Quoted(up))
+                                           : QStringLiteral("нет диска %1").arg(Quoted(up)));
+            }
+            missing.prepend(up);
         }
-        QString reason;
-        if (!FileHolds(file.path, file.bytes) && !WriteFileWhole(file.path, file.bytes, &reason))
-            return fail(file.path, reason);
+        for (const QString& one : std::as_const(missing)) {
+            if (!QDir().mkdir(one)) {
+                removeMade();
+                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(one)));
+            }
+            made << one;
+        }
+    }
+
+    // Only the files that change are written, the project file (last in the list) last of all.
+    std::vector<FileBytes> changing;
+    std::vector<const Pending*> changed;
+    for (const Pending& file : pending) {
+        if (FileHolds(file.path, file.bytes))
+            continue;
+        changing.push_back({file.path, file.bytes});
+        changed.push_back(&file);
+    }
+    const FileSetResult written = WriteFilesWhole(changing);
+    if (!written.ok()) {
+        const Pending& failed = *changed[std::size_t(written.failed)];
+        if (!written.replacing) {
+            removeMade();
+            return fail(failed.path, written.reason);
+        }
+        // Only the file system fails a rename: what is new already is said.
+        QStringList replaced;
+        for (const int i : written.replaced) {
+            replaced << Quoted(changed[std::size_t(i)]->path);
+            if (changed[std::size_t(i)]->text >= 0)
+                ws.texts[std::size_t(changed[std::size_t(i)]->text)].ownsFile = true;
+        }
+        frame.prompter().Warn(
+            frame.FrameWidget(),
+            QStringLiteral("Проект %1 сохранён не полностью: не удалось заменить файл %2: %3. %4")
+                .arg(Quoted(p.title), Quoted(failed.path), written.reason,
+                     replaced.isEmpty() ? QStringLiteral("Ни один файл не заменён.")
+                                        : QStringLiteral("Уже заменены новыми: %1; остальные файлы остались прежними.")
+                                              .arg(replaced.join(QStringLiteral(", ")))));
+        return false;
+    }
+    for (const Pending& file : pending)
         if (file.text >= 0)
             ws.texts[std::size_t(file.text)].ownsFile = true;
-    }
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
         return false;
     project& saved = ws.projects[std::size_t(index)];
+    const bool renamed = saved.filename != projectFile;
     saved.filename = projectFile;
     saved.modified = false;
     for (const QPointer<EditorWindow>& editor : editors)
         if (editor)
             editor->modified = false;
     frame.ProjectStored(number);
+    if (renamed)
+        frame.NoteStateChange();
     return true;
 }
 
@@ -187,7 +272,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     record.created = read->content.created;
     record.filename = projectFile;
     record.dir = folder;
-    record.keptEntries = read->unread;
+    record.keptEntries = std::move(read->unread);
     const int number = EnterWorkspace(ws, tree, std::move(record));
     const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
 
@@ -271,6 +356,7 @@ void OpenProjectFile(IFrame& frame, const QString& path)
     }
     frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
     frame.UpdateCommands();
+    frame.NoteStateChange();
 }
 
 bool SaveProjectCommand(IFrame& frame, bool askName)
@@ -333,5 +419,6 @@ bool CloseProjectCommand(IFrame& frame)
     if (!ws.projects.empty())
         ws.SetCurrentProject(ws.projects.front().number);
     frame.UpdateCommands();
+    frame.NoteStateChange();
     return true;
 }

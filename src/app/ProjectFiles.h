@@ -16,17 +16,20 @@ enum class OpenFilter { Project = 0, Module = 1, AllFiles = 2 };
 // Reads the project file at `path` into the workspace as a new current project, its main
 // files and modules into texts and their names into the completion lists; with `openMain`
 // the main file opens maximised. False, with the reason in `error` and the workspace as it
-// was, when the project file cannot be read or it is no project file. A main file or module
-// that cannot be read is left out and kept in the project, so that every save lists it where
-// it stood; entries whose names would lead out of the project's folder are passed over. The
-// user is told of both, and of names found under another letter case: at once, or, with
-// `warnings`, through the texts added there for the caller to show.
+// was, when the project file cannot be read or it is no project file. Entries the open refuses
+// (a name or a symbolic link leading out of the project's folder) and main files or modules
+// that cannot be read (missing, no regular file, larger than 64 MiB) are not loaded but kept in
+// the project's record, so that every save writes them back where they stood; the rest of the
+// project opens. The user is told of them, and of names found under another letter case: at
+// once, or, with `warnings`, through the texts added there for the caller to show.
 bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr,
                  QStringList* warnings = nullptr);
 
-// Saves the current project to `path`, or to a name asked for when `path` is empty. True when
-// the project file was written; a failed write has told the user which file failed and why,
-// and every modified mark is still set.
+// Saves the current project to `path`, or to a name asked for when `path` is empty, all or
+// nothing: every file that changes is written and synced beside its target first, and only then
+// do they replace the old files, the project file last. True when every file was written; a
+// failed save has told the user which file failed and why (and, should a replacement fail, which
+// files are new already), and every modified mark is still set.
 bool SaveProjectAs(IFrame& frame, const QString& path);
 
 // Asks "Сохранить проект "%s"?" about a modified project and saves it on Yes. True when the

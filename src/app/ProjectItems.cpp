@@ -9,6 +9,7 @@
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/ProjectFile.h"
+#include "workspace/ProjectFolder.h"
 #include "app/ProjectFiles.h"
 
 #include <QAction>
@@ -64,6 +65,9 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, OpenFilter filter, QString* 
         problem = AmbiguityReason(match);
     const QString target = match.path;
     const QString added = match.folded && match.found ? match.diskName : name;
+    // Nothing is written through a link that leads out of the project's folder.
+    if (problem.isEmpty())
+        problem = ProjectFolderCheck(p->dir).Problem(target);
     // A file in the way may be someone's work, another module of this project among them.
     if (problem.isEmpty() && QFileInfo(target).isFile()
         && QFileInfo(target).canonicalFilePath() != QFileInfo(*chosen).canonicalFilePath()) {

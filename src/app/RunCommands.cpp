@@ -13,14 +13,16 @@
 
 void MainFrame::runProject()
 {
-    SaveProjectCommand(*this, false); // the run goes on whatever the save did: the old files are there
+    if (!workspace().Current())
+        return;
+    // Only a save that went through runs: the interpreter never sees a project half old, half new.
+    if (!SaveProjectCommand(*this, false)) {
+        ShowStatus(QStringLiteral("Проект не запущен: он не сохранён."));
+        return;
+    }
     const project* p = workspace().Current();
     if (!p)
         return;
-    if (p->filename.isEmpty()) {
-        ShowStatus(QStringLiteral("Проект не запущен: он ещё не сохранён ни разу."));
-        return;
-    }
     if (p->mainNode->childCount() == 0) {
         ShowStatus(QStringLiteral("Проект не запущен: в нём нет главного файла."));
         return;
@@ -54,6 +56,8 @@ void MainFrame::askInterpreter()
     const std::optional<QString> pattern =
         prompter().QueryText(this, QStringLiteral("Ксалта IDE"),
                                    InterpreterPrompt(), ws.interpreter);
-    if (pattern)
+    if (pattern) {
         ws.interpreter = *pattern;
+        NoteStateChange();
+    }
 }

@@ -15,8 +15,8 @@ QString StateFilePath();
 // runs again and the splash goes. A restore that failed tells why in the status line.
 void FirstActivation(IFrame& frame, const QString& path, bool& firstActivate);
 
-// The close: the state is written to `path` first (a failed write is told and the close goes
-// on), then every changed editor is asked about, all child windows close, and every modified
+// The close: the state is written to `path` first, the last write of it (a failed write is told
+// and the close goes on), then every changed editor is asked about, all child windows close, and every modified
 // project is offered for saving. False when the frame must stay open: Cancel at an editor's
 // question (that editor keeps its text), Cancel at a project question, or a save that did not
 // happen.

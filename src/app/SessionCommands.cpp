@@ -8,6 +8,7 @@
 #include "state/CreditsWindow.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 void MainFrame::about()
 {
@@ -26,20 +27,32 @@ void MainFrame::quit()
 
 void MainFrame::activated()
 {
-    const bool first = firstActivate;
+    // Once: a question during the restore may activate the frame again before it is done.
+    if (!firstActivate)
+        return;
     FirstActivation(*this, statePath(), firstActivate);
+    stateRestored_ = true;
     // After the restore, so that the texts find their projects open where they were.
-    if (first && recovery().BeginSession())
+    if (recovery().BeginSession())
         OfferRecovery(*this, recovery());
 }
 
 bool MainFrame::mayClose()
 {
+    // The close writes the state itself, and last: the timer's writes stop, one under way ends
+    // first, and none comes after a close that went through.
+    stateTimer->stop();
+    closing_ = true;
+    WaitForStateWrite();
     // Closed before the saved state came back: that state stays as it was.
-    const bool closing = CloseSequence(*this, firstActivate ? QString() : statePath());
-    if (closing)
+    const bool close = CloseSequence(*this, firstActivate ? QString() : statePath());
+    if (close) {
         recovery().EndSession();
-    return closing;
+    } else {
+        closing_ = false;
+        NoteStateChange(); // the windows the close did close are gone from the state
+    }
+    return close;
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)

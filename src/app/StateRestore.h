@@ -13,8 +13,10 @@ class IFrame;
 // order with their places, states and carets, and the frame's line.
 SavedState CollectState(IFrame& frame);
 
-// Writes the state file at `path` (its folder made when missing) through a save file, so that
-// a failed write leaves the former file whole; Exception naming the file and the reason.
+// Writes the state file at `path` (its folder made when missing) through the whole-file write
+// (WriteFileWhole), so that a failed write leaves the former file whole; Exception naming the
+// file and the reason. The frame also writes it a few seconds after the working state changes
+// (MainFrame::NoteStateChange), on a thread of its own, through the same write.
 void SaveState(IFrame& frame, const QString& path);
 
 // Brings back the state of the file at `path`: each project whose file still exists under its

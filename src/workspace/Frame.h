@@ -53,4 +53,7 @@ public:
     // its unsaved marks and recovery files go and it comes first among the recent projects.
     // A frame that keeps none of them needs nothing here.
     virtual void ProjectStored(int projectNumber) { (void)projectNumber; }
+    // The working state that the state file keeps has changed (a project opened, saved under a
+    // new name or closed): the frame writes the state file again a few seconds later.
+    virtual void NoteStateChange() {}
 };

@@ -1,9 +1,9 @@
 #include "workspace/ProjectFile.h"
 
 #include "platform/Ansi.h"
+#include "platform/FileWrite.h"
 #include "xml/XXmlDom.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -212,17 +212,27 @@ QStringList TextFileLines(QByteArrayView bytes)
     return lines;
 }
 
-std::optional<QStringList> ReadTextFile(const QString& path, QString* error)
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused)
 {
-    QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), file.errorString());
-        return std::nullopt;
+    QString reason;
+    const ReadResult result = ReadRegularFile(path, kMaxModuleBytes, &bytes, &reason);
+    if (refused)
+        *refused = result == ReadResult::NotRegular || result == ReadResult::TooLarge;
+    switch (result) {
+    case ReadResult::Read:
+        return TextFileLines(bytes);
+    case ReadResult::Unreadable:
+        *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), reason);
+        break;
+    case ReadResult::NotRegular:
+        *error = reason;
+        break;
+    case ReadResult::TooLarge:
+        *error = QStringLiteral("файл больше %1 МБ, такие модули не открываются").arg(kMaxModuleBytes >> 20);
+        break;
     }
-    return TextFileLines(bytes);
+    return std::nullopt;
 }
 
 QString Quoted(const QString& text)

@@ -75,9 +75,14 @@ QByteArray TextFileBytes(const QStringList& lines, int* firstLineOutside = nullp
 // or CR, and a line end at the very end opens no further line.
 QStringList TextFileLines(QByteArrayView bytes);
 
+// The largest main file or module read; a larger one is refused before it is read.
+inline constexpr qint64 kMaxModuleBytes = 64 * 1024 * 1024;
+
 // The lines of the main file or module at `path` (TextFileLines), or none with the reason it
-// cannot be read.
-std::optional<QStringList> ReadTextFile(const QString& path, QString* error);
+// cannot be read. A file that is no regular file (a named pipe, a device: refused without
+// waiting for it) or is larger than kMaxModuleBytes is refused: then `refused` is set and the
+// reason says which.
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused = nullptr);
 
 // A name in double quotes, as the messages show names.
 QString Quoted(const QString& text);

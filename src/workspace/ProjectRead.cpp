@@ -1,5 +1,6 @@
 #include "workspace/ProjectRead.h"
 
+#include "workspace/ProjectFolder.h"
 #include "xml/XXmlDom.h"
 
 #include <map>
@@ -24,6 +25,7 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
         return std::nullopt;
     }
     std::vector<ProjectFileEntry> kept;
+    ProjectFolderCheck inside(folder);
     std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
     for (ProjectFileEntry& entry : read.content.files) {
         const int place = listedOfKind[entry.flag]++;
@@ -34,6 +36,12 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
             continue;
         }
         DiskMatch match = MatchOnDisk(folder, entry.name);
+        // Links are resolved before the folder is checked: nothing outside it is read or written.
+        if (const QString problem = inside.Problem(match.path); !problem.isEmpty()) {
+            read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
+            read.unread.push_back({std::move(entry), place});
+            continue;
+        }
         if (entry.flag != FileFlag::Media) {
             // A file that cannot be read costs the project that file, not the whole project.
             QString reason;

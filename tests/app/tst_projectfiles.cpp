@@ -235,20 +235,18 @@ private Q_SLOTS:
         QCOMPARE(g.frame->StatusText(), QStringLiteral("Сохранено"));
     }
 
-    void aFailedSaveTellsWhichFileFailedAndKeepsEveryMark_data()
+    void aFailedSaveChangesNoFileTellsWhichFailedAndKeepsEveryMark_data()
     {
         QTest::addColumn<QString>("failing");
-        QTest::addColumn<QStringList>("rewritten"); // files written before the failing one
         // As root permissions stop no write, so the faults are a folder where a file goes and a
-        // file where a folder goes.
-        QTest::newRow("main file") << kMain << QStringList();
-        QTest::newRow("module's folder") << QStringLiteral("lib") << QStringList{kMain};
-        QTest::newRow("project file") << QStringLiteral("game.xml") << QStringList{kMain, QStringLiteral("lib/util.pua")};
+        // file where a folder goes. Whichever file fails, none is replaced.
+        QTest::newRow("main file") << kMain;
+        QTest::newRow("module's folder") << QStringLiteral("lib");
+        QTest::newRow("project file") << QStringLiteral("game.xml");
     }
-    void aFailedSaveTellsWhichFileFailedAndKeepsEveryMark()
+    void aFailedSaveChangesNoFileTellsWhichFailedAndKeepsEveryMark()
     {
         QFETCH(QString, failing);
-        QFETCH(QStringList, rewritten);
         SavedGame g;
         g.Save(g.Path(QStringLiteral("game.xml")));
         OpenModule(*g.frame, kUtil);
@@ -272,7 +270,8 @@ private Q_SLOTS:
         g.Save();
         QCOMPARE(g.prompter->asked.size(), 1);
         const QString told = g.prompter->asked[0];
-        QVERIFY2(told.contains(QStringLiteral("не сохранён")) && told.contains(QDir::toNativeSeparators(path)),
+        QVERIFY2(told.contains(QStringLiteral("не сохранён, ни один его файл не изменён"))
+                     && told.contains(QDir::toNativeSeparators(path)),
                  qPrintable(told));
         QVERIFY(g.P().modified);
         QVERIFY(g.Editor(kMain, 1)->modified);
@@ -280,14 +279,8 @@ private Q_SLOTS:
         QCOMPARE(g.P().filename, g.Path(QStringLiteral("game.xml")));
         QVERIFY(g.frame->StatusText() != QStringLiteral("Сохранено"));
 
-        // Nothing half written and no temporary left: every file is as it was, but for those
-        // the save had written whole before it failed.
-        QMap<QString, QByteArray> after = Snapshot(g.tmp.path());
-        for (const QString& name : rewritten) {
-            QCOMPARE(after.value(name), QByteArray("\xE8\xE7\xEC\xE5\xED\xE5\xED\xEE\r\n"));
-            after[name] = before.value(name);
-        }
-        QCOMPARE(after, before);
+        // Nothing half written, nothing replaced and no temporary left: every file is as it was.
+        QCOMPARE(Snapshot(g.tmp.path()), before);
     }
 
     void savingOneProjectLeavesTheOtherProjectsEditorsAlone()
@@ -424,6 +417,65 @@ private Q_SLOTS:
         f.frame->saveProjectAs();
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/copy.xml"))), kept);
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("secret.pua"))), QByteArray("секрет"));
+    }
+
+    // Every entry the open refused is written back as it was read, at its place among its
+    // kind, at every save, "Сохранить как" too; the warning says they stay in the project.
+    void refusedEntriesStayInTheProjectFileAtEverySave()
+    {
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/b.pua")), "p 'b'\r\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/a.pua")), "p 'a'\r\n"));
+        // Kinds interleaved and out of order as a hand-made file may have them; a save writes
+        // them by kind, each kind in the tree's order, the refused ones where they stood.
+        const QByteArray xml = "<project title=\"P\" author=\"-\" created=\"\">\r\n"
+                               "<file flag=\"media\">..\\shared\\\xF4\xEE\xED.jpg</file>\r\n"
+                               "<file flag=\"main\">main.pua</file>\r\n"
+                               "<file flag=\"module\">b.pua</file>\r\n"
+                               "<file flag=\"module\">..\\secret.pua</file>\r\n"
+                               "<file flag=\"module\">a.pua</file>\r\n"
+                               "<file flag=\"module\">/etc/passwd</file>\r\n"
+                               "<file flag=\"module\"></file>\r\n"
+                               "<file flag=\"media\">C:\\fon.jpg</file>\r\n"
+                               "</project>\r\n";
+        const QByteArray saved = "<project title=\"P\" author=\"-\" created=\"\">\r\n"
+                                 "<file flag=\"main\">main.pua</file>\r\n"
+                                 "<file flag=\"module\">b.pua</file>\r\n"
+                                 "<file flag=\"module\">..\\secret.pua</file>\r\n"
+                                 "<file flag=\"module\">a.pua</file>\r\n"
+                                 "<file flag=\"module\">/etc/passwd</file>\r\n"
+                                 "<file flag=\"module\"></file>\r\n"
+                                 "<file flag=\"media\">..\\shared\\\xF4\xEE\xED.jpg</file>\r\n"
+                                 "<file flag=\"media\">C:\\fon.jpg</file>\r\n"
+                                 "</project>\r\n";
+        const QString game = f.Path(QStringLiteral("p/game.xml"));
+        QVERIFY(WriteBytes(game, xml));
+        f.Open(game);
+        QCOMPARE(f.prompter->asked.size(), 2);
+        QVERIFY2(f.prompter->asked[1].contains(QStringLiteral("не загружены"))
+                     && f.prompter->asked[1].contains(QStringLiteral("остаются в проекте")),
+                 qPrintable(f.prompter->asked[1]));
+        f.prompter->asked.clear();
+
+        f.Text(QStringLiteral("a.pua"), 1) << QStringLiteral("p 'ещё'");
+        f.Save();
+        QCOMPARE(ReadBytes(game), saved);
+        f.Text(QStringLiteral("b.pua"), 1) << QStringLiteral("p 'ещё'");
+        f.Save();
+        QCOMPARE(ReadBytes(game), saved);
+        f.prompter->files.push_back(f.Path(QStringLiteral("p2/game.xml")));
+        f.frame->saveProjectAs();
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("p2/game.xml"))), saved);
+        QCOMPARE(f.prompter->asked, QStringList{kSaveFilter});
+        // The project as it is now comes back with the same entries kept at the same places.
+        f.Open(f.Path(QStringLiteral("p2/game.xml")));
+        const auto byPlace = [](std::vector<KeptEntry> kept) {
+            std::ranges::sort(kept, {}, [](const KeptEntry& e) { return std::pair(int(e.entry.flag), e.place); });
+            return kept;
+        };
+        QCOMPARE(int(f.P(0).keptEntries.size()), 5);
+        QVERIFY(byPlace(f.P(1).keptEntries) == byPlace(f.P(0).keptEntries));
     }
 
     void theLastMainEntryOpensAndAProjectWithoutOneOpensNothing()

@@ -1,5 +1,8 @@
-// Writing files whole: a short write is a failure, and a failed write leaves the old file.
+// Writing files whole: a short write is a failure, and a failed write leaves the old file; a set
+// of files is written all or nothing; files that are not what they seem are read carefully.
+#include "platform/BackgroundWrite.h"
 #include "platform/FileWrite.h"
+#include "platform/NativeFile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -9,9 +12,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -51,6 +61,69 @@ QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
+
+// Injects one fault through the writer's seam while it lives: `step` fails with `error` for the
+// paths that contain `text`. Records every step it saw, in order.
+class Fault {
+public:
+    Fault(native::Step step, QString text, int error = 28 /* ENOSPC */)
+    {
+        native::SetFaultHookForTests([this, step, text, error](native::Step seen, const QString& path) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            steps_.push_back({seen, path});
+            return seen == step && path.contains(text) ? error : 0;
+        });
+    }
+    ~Fault() { native::SetFaultHookForTests({}); }
+    // The paths of the steps of one kind, in the order they came.
+    QStringList Paths(native::Step step)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        QStringList paths;
+        for (const auto& [seen, path] : steps_)
+            if (seen == step)
+                paths << path;
+        return paths;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::pair<native::Step, QString>> steps_;
+};
+
+// Three files in a folder, holding "old N"; the set that gives them "new N".
+struct ThreeFiles {
+    QTemporaryDir dir;
+    QStringList names{QStringLiteral("main.pua"), QStringLiteral("lib/util.pua"), QStringLiteral("game.xml")};
+    std::vector<QByteArray> news;
+    std::vector<FileBytes> set;
+
+    ThreeFiles()
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("lib"));
+        for (int i = 0; i < 3; ++i) {
+            Write(Path(i), "old " + QByteArray::number(i));
+            news.push_back("new " + QByteArray::number(i) + QByteArray(5000, 'x'));
+        }
+        for (int i = 0; i < 3; ++i)
+            set.push_back({Path(i), news[std::size_t(i)]});
+    }
+    QString Path(int i) const { return dir.filePath(names[i]); }
+    // Every file's bytes, and the folders' entries (no temporary among them).
+    QStringList State() const
+    {
+        QStringList state;
+        for (int i = 0; i < 3; ++i)
+            state << QString::fromLatin1(Read(Path(i)).left(5));
+        state << Entries(dir.path()).join(u',') << Entries(dir.filePath(QStringLiteral("lib"))).join(u',');
+        return state;
+    }
+};
+
+const QStringList kOld{QStringLiteral("old 0"), QStringLiteral("old 1"), QStringLiteral("old 2"),
+                       QStringLiteral("game.xml,lib,main.pua"), QStringLiteral("util.pua")};
+const QStringList kNew{QStringLiteral("new 0"), QStringLiteral("new 1"), QStringLiteral("new 2"),
+                       QStringLiteral("game.xml,lib,main.pua"), QStringLiteral("util.pua")};
 
 } // namespace
 
@@ -150,4 +223,245 @@ TEST(CopyFileKeepDate, CopiesTheBytesAndTheDate)
 
     EXPECT_FALSE(CopyFileKeepDate(dir.filePath(QStringLiteral("нет.jpg")), target, &error));
     EXPECT_EQ(Read(target), bytes);
+}
+
+TEST(WriteFilesWhole, ReplacesEveryFileTheLastOneLast)
+{
+    ThreeFiles f;
+    Fault watch(native::Step::Create, QStringLiteral("<nothing>"));
+    const FileSetResult result = WriteFilesWhole(f.set);
+    EXPECT_TRUE(result.ok()) << result.reason.toStdString();
+    EXPECT_EQ(f.State(), kNew);
+    const QStringList replaced = watch.Paths(native::Step::Replace);
+    ASSERT_EQ(replaced.size(), 3);
+    EXPECT_EQ(replaced.last(), RealPath(f.Path(2)));
+    // Every file was synced before the first one replaced its target.
+    EXPECT_EQ(watch.Paths(native::Step::Sync).size(), 3);
+    // The folders of the first ones are synced before the last one goes in, its own after it.
+    const QStringList folders = watch.Paths(native::Step::SyncFolder);
+    EXPECT_EQ(folders.size(), 3) << folders.join(u' ').toStdString();
+}
+
+// A fault at any step before the replacing, at any of the three files: nothing is replaced,
+// no temporary is left, and the failing file is named with the reason.
+TEST(WriteFilesWhole, AFaultBeforeTheReplacingChangesNothing)
+{
+    const std::pair<native::Step, const char*> steps[] = {{native::Step::Create, "создание временного файла"},
+                                                          {native::Step::Write, "запись"},
+                                                          {native::Step::Sync, "сброс данных на диск"},
+                                                          {native::Step::Close, "закрытие"}};
+    for (const auto& [step, told] : steps) {
+        for (int failing = 0; failing < 3; ++failing) {
+            SCOPED_TRACE(std::string(told) + " at file " + std::to_string(failing));
+            ThreeFiles f;
+            const QString name = QFileInfo(f.names[failing]).fileName() + u'.';
+            const Fault fault(step, name, 5 /* EIO */);
+            const FileSetResult result = WriteFilesWhole(f.set);
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(result.failed, failing);
+            EXPECT_FALSE(result.replacing);
+            EXPECT_TRUE(result.reason.contains(QString::fromUtf8(told))) << result.reason.toStdString();
+            EXPECT_TRUE(result.reason.contains(QStringLiteral("ошибка ввода-вывода"))) << result.reason.toStdString();
+            EXPECT_EQ(f.State(), kOld);
+        }
+    }
+}
+
+// A rename that fails (only the file system's doing) stops the replacing: what is new is named,
+// the last file is never replaced before the others, and no temporary stays.
+TEST(WriteFilesWhole, AFailedRenameNamesTheFilesReplacedAlready)
+{
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        ThreeFiles f;
+        const Fault fault(native::Step::Replace, f.names[failing].section(u'/', -1), 16 /* EBUSY */);
+        const FileSetResult result = WriteFilesWhole(f.set);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.replacing);
+        EXPECT_EQ(result.failed, failing);
+        const QStringList state = f.State();
+        std::vector<int> fresh;
+        for (int i = 0; i < 3; ++i)
+            if (state[i].startsWith(QStringLiteral("new")))
+                fresh.push_back(i);
+        EXPECT_EQ(result.replaced, fresh);
+        EXPECT_EQ(state[2], QStringLiteral("old 2")); // the last one never goes before the others
+        if (failing == 2)
+            EXPECT_EQ(fresh, (std::vector<int>{0, 1}));
+        EXPECT_EQ(state.mid(3), kOld.mid(3));
+    }
+}
+
+TEST(WriteFilesWhole, AFolderThatCannotBeSyncedKeepsTheLastFileOld)
+{
+    ThreeFiles f;
+    const Fault fault(native::Step::SyncFolder, QStringLiteral("/lib"), 5);
+    const FileSetResult result = WriteFilesWhole(f.set);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.replacing);
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(result.replaced, (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.State().mid(0, 3), (QStringList{QStringLiteral("new 0"), QStringLiteral("new 1"), QStringLiteral("old 2")}));
+}
+
+TEST(WriteFilesWhole, ManyFilesAtOnce)
+{
+    QTemporaryDir dir;
+    std::vector<QByteArray> bytes;
+    std::vector<FileBytes> set;
+    for (int i = 0; i < 300; ++i)
+        bytes.push_back(QByteArray::number(i).repeated(100 + i));
+    for (int i = 0; i < 300; ++i)
+        set.push_back({dir.filePath(QStringLiteral("m%1.pua").arg(i)), bytes[std::size_t(i)]});
+    ASSERT_TRUE(WriteFilesWhole(set).ok());
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(Read(set[std::size_t(i)].path), bytes[std::size_t(i)]);
+    EXPECT_EQ(Entries(dir.path()).size(), 300);
+
+    // A fault at one file in the middle: none of the 300 changes.
+    const Fault fault(native::Step::Sync, QStringLiteral("m150.pua."));
+    std::vector<QByteArray> next;
+    for (int i = 0; i < 300; ++i)
+        next.push_back("changed");
+    for (int i = 0; i < 300; ++i)
+        set[std::size_t(i)].bytes = next[std::size_t(i)];
+    const FileSetResult result = WriteFilesWhole(set);
+    EXPECT_EQ(result.failed, 150);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(Read(set[std::size_t(i)].path), bytes[std::size_t(i)]) << i;
+    EXPECT_EQ(Entries(dir.path()).size(), 300);
+}
+
+#ifdef Q_OS_UNIX
+// A disk that fills up at the second of three files: the first is not replaced either.
+TEST(WriteFilesWhole, ADiskThatFillsUpAtTheSecondFileReplacesNone)
+{
+    ThreeFiles f;
+    f.news[1] = QByteArray(100000, 'y');
+    f.set[1].bytes = f.news[1];
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 50000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const FileSetResult result = WriteFilesWhole(f.set);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_FALSE(result.replacing);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("записано 50000 байт из 100000"))) << result.reason.toStdString();
+    EXPECT_EQ(f.State(), kOld);
+}
+
+TEST(WholeFile, KeepsTheTargetsPermissionsAndWritesTheFileALinkNames)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.pua"));
+    const QString link = dir.filePath(QStringLiteral("link.pua"));
+    Write(real, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, link));
+    QString error;
+    ASSERT_TRUE(WriteFileWhole(link, "new", &error)) << error.toStdString();
+    EXPECT_EQ(Read(real), "new");
+    EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ReadRegularFile, RefusesPipesDevicesFoldersAndLargeFilesWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.pua"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString big = dir.filePath(QStringLiteral("big.pua"));
+    {
+        // Sparse: 65 MiB that take no room.
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(65 << 20));
+    }
+    const QString small = dir.filePath(QStringLiteral("small.pua"));
+    Write(small, "p 'x'\r\n");
+
+    QByteArray bytes;
+    QString reason;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadRegularFile(pipe, 1 << 20, &bytes, &reason), ReadResult::NotRegular);
+    EXPECT_TRUE(reason.contains(QStringLiteral("именованный канал"))) << reason.toStdString();
+    EXPECT_EQ(ReadRegularFile(QStringLiteral("/dev/zero"), 1 << 20, &bytes, &reason), ReadResult::NotRegular);
+    EXPECT_TRUE(reason.contains(QStringLiteral("устройство"))) << reason.toStdString();
+    EXPECT_EQ(ReadRegularFile(dir.path(), 1 << 20, &bytes, &reason), ReadResult::NotRegular);
+    EXPECT_EQ(ReadRegularFile(big, 64 << 20, &bytes, &reason), ReadResult::TooLarge);
+    EXPECT_EQ(ReadRegularFile(dir.filePath(QStringLiteral("нет.pua")), 1 << 20, &bytes, &reason), ReadResult::Unreadable);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(ReadRegularFile(small, 1 << 20, &bytes, &reason), ReadResult::Read);
+    EXPECT_EQ(bytes, "p 'x'\r\n");
+    EXPECT_EQ(ReadRegularFile(small, 7, &bytes, &reason), ReadResult::Read);
+    EXPECT_EQ(ReadRegularFile(small, 6, &bytes, &reason), ReadResult::TooLarge);
+
+    // A pipe is no file that holds anything, and no source of a copy.
+    EXPECT_FALSE(FileHolds(pipe, ""));
+    QString error;
+    EXPECT_FALSE(CopyFileKeepDate(pipe, dir.filePath(QStringLiteral("copy.pua")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("именованный канал"))) << error.toStdString();
+}
+
+TEST(RealPath, ResolvesLinksAsFarAsThePathExists)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QDir(root).mkpath(QStringLiteral("p/lib"));
+    QDir(root).mkpath(QStringLiteral("outside"));
+    Write(root + QStringLiteral("/outside/secret.txt"), "secret");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/outside/secret.txt"), root + QStringLiteral("/p/secret.pua")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/outside"), root + QStringLiteral("/p/out")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/outside/none.txt"), root + QStringLiteral("/p/dangling.pua")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/p/lib"), root + QStringLiteral("/p/lib2")));
+
+    const QString p = root + QStringLiteral("/p");
+    EXPECT_EQ(RealPath(p + QStringLiteral("/secret.pua")), root + QStringLiteral("/outside/secret.txt"));
+    EXPECT_EQ(RealPath(p + QStringLiteral("/out/new/x.pua")), root + QStringLiteral("/outside/new/x.pua"));
+    EXPECT_EQ(RealPath(p + QStringLiteral("/dangling.pua")), root + QStringLiteral("/outside/none.txt"));
+    EXPECT_EQ(RealPath(p + QStringLiteral("/lib2/a.pua")), p + QStringLiteral("/lib/a.pua"));
+    EXPECT_EQ(RealPath(p + QStringLiteral("/missing/../lib/a.pua")), p + QStringLiteral("/lib/a.pua"));
+    EXPECT_TRUE(IsInside(p, RealPath(p + QStringLiteral("/lib2/a.pua"))));
+    EXPECT_FALSE(IsInside(p, RealPath(p + QStringLiteral("/secret.pua"))));
+    EXPECT_FALSE(IsInside(p, RealPath(p + QStringLiteral("/out/x.pua"))));
+    EXPECT_FALSE(IsInside(p, root + QStringLiteral("/p2/x.pua"))); // a folder whose name starts the same
+}
+#endif
+
+TEST(BackgroundFileWriter, WritesTheNewestBytesWithoutMakingTheCallerWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/last.xml"));
+    std::atomic<int> failures{0};
+    {
+        BackgroundFileWriter writer([&](const QString&, const QString&) { ++failures; });
+        for (int i = 0; i < 50; ++i)
+            writer.Write(path, "state " + QByteArray::number(i));
+        writer.Wait();
+        EXPECT_EQ(Read(path), "state 49");
+        writer.Write(path, "last");
+    } // the destructor writes what waits
+    EXPECT_EQ(Read(path), "last");
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("config"))), QStringList{QStringLiteral("last.xml")});
+
+    // A folder that cannot be made is told through the callback.
+    Write(dir.filePath(QStringLiteral("file.txt")), "x");
+    QString told;
+    std::mutex lock;
+    {
+        BackgroundFileWriter writer([&](const QString&, const QString& reason) {
+            const std::lock_guard<std::mutex> hold(lock);
+            told = reason;
+        });
+        writer.Write(dir.filePath(QStringLiteral("file.txt/sub/last.xml")), "x");
+        writer.Wait();
+    }
+    EXPECT_FALSE(told.isEmpty());
 }

@@ -212,3 +212,18 @@ TEST(WithKeptNames, PutsKeptEntriesBackAtTheirPlacesAmongTheirKind)
         EXPECT_EQ(WithKeptNames(names(c.names), FileFlag::Module, c.kept).join(u' ').toStdString(), c.expected)
             << c.what;
 }
+
+TEST(ReadTextFile, RefusesWhatIsNoRegularFileOrTooLargeAndSaysWhy)
+{
+    QString error;
+    bool refused = false;
+    EXPECT_FALSE(ReadTextFile(QStringLiteral("/nowhere/x.pua"), &error, &refused));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(S(error).find("не удаётся прочитать файл"), std::string::npos) << S(error);
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(ReadTextFile(QStringLiteral("/dev/zero"), &error, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_NE(S(error).find("устройство"), std::string::npos) << S(error);
+#endif
+    EXPECT_EQ(kMaxModuleBytes, 64 * 1024 * 1024);
+}

@@ -1,0 +1,195 @@
+// What saving a large project costs the user: a generated project of 500 modules of 1,000 lines
+// each (36 MB), open in a frame, every module changed before each save, saved through the
+// frame's own save (texts to bytes, the questions' checks, every file written and synced beside
+// its target, then the renames, the project file last), until it returns; the replaced files'
+// blocks, freed afterwards on a thread of its own, are measured beside it. Against it, in the same run, the way
+// the IDE saved before: one QSaveFile after another, each waiting for its own sync. Every save
+// starts on a quiet disk (see Settle).
+// Runs offscreen; prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
+#include "platform/Ansi.h"
+#include "platform/FileWrite.h"
+#include "platform/Prompter.h"
+#include "workspace/ProjectFile.h"
+#include "app/ProjectFiles.h"
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int kModules = 500;
+constexpr int kLines = 1000;
+constexpr int kRounds = 7;
+constexpr double kGoalMs = 300;
+
+// Any question means the benchmark went wrong: say so and stop.
+class NoQuestions final : public Prompter {
+public:
+    [[noreturn]] static void Stop(const QString& text)
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
+        std::exit(1);
+    }
+    Answer Confirm(QWidget*, const QString& text) override { Stop(text); }
+    void Inform(QWidget*, const QString& text) override { Stop(text); }
+    void Warn(QWidget*, const QString& text) override { Stop(text); }
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override { Stop(title); }
+    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override { Stop(filter); }
+    std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override { Stop(filter); }
+    std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
+    {
+        Stop(prompt);
+    }
+    void Beep() override {}
+};
+
+QByteArray Module(int module)
+{
+    QStringList lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        if (i % 50 == 0)
+            lines << QStringLiteral(":комната_%1_%2").arg(module).arg(i);
+        else if (i % 50 == 25)
+            lines << QStringLiteral("function действие_%1_%2(x)").arg(module).arg(i);
+        else
+            lines << QStringLiteral("  p 'Строка %1: здесь темно и сыро, пахнет мхом.' btn('выход', 'Выйти')").arg(i);
+    }
+    return ToAnsi(JoinLines(lines));
+}
+
+QString Generate(const QString& folder)
+{
+    ProjectFileContent content{QStringLiteral("Большая игра"), QStringLiteral("-"), QStringLiteral("22.12.2026"), {}};
+    for (int m = 0; m <= kModules; ++m) {
+        const QString name = m == 0 ? QStringLiteral("main.pua") : QStringLiteral("lib\\модуль_%1.pua").arg(m);
+        content.files.push_back({m == 0 ? FileFlag::Main : FileFlag::Module, name});
+        const QString path = FileSystemPath(folder, name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(Module(m)) < 0)
+            std::exit(1);
+    }
+    const QString path = folder + QStringLiteral("game.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ProjectFileBytes(content)) < 0)
+        std::exit(1);
+    return path;
+}
+
+// Each save starts on a quiet disk, as a user's does: what the one before left to do is done
+// (the old files it let go on a thread of its own, what waits to be flushed), and the disk gets
+// a moment.
+void Settle()
+{
+    WaitForReleasedFiles();
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The save as it was: each file through its own QSaveFile, in turn.
+bool SaveInTurn(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    for (const auto& [path, bytes] : files) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+            || !file.commit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + u'/';
+    const QString path = Generate(folder);
+
+    MainFrame frame(std::make_unique<NoQuestions>());
+    frame.show();
+    if (!LoadProject(frame, path, false))
+        return 1;
+    marray& texts = frame.workspace().texts;
+    if (texts.size() != kModules + 1)
+        return 1;
+
+    std::vector<double> ours;
+    std::vector<double> afterwards;
+    std::vector<double> writes;
+    std::vector<double> inTurn;
+    QElapsedTimer timer;
+    for (int round = 0; round <= kRounds; ++round) {
+        for (memtext& text : texts)
+            text.lines << QStringLiteral("-- изменено %1").arg(round);
+        Settle();
+        timer.start();
+        if (!SaveProjectAs(frame, path))
+            return 1;
+        const double save = timer.nsecsElapsed() / 1e6;
+        // What the save left to a thread of its own: freeing the replaced files' blocks.
+        timer.restart();
+        WaitForReleasedFiles();
+        const double freed = timer.nsecsElapsed() / 1e6;
+
+        // The same files once more through the writer alone, and the old way, each with bytes
+        // that differ from those on disk.
+        std::vector<std::pair<QString, QByteArray>> files;
+        for (const memtext& text : texts)
+            files.emplace_back(FileSystemPath(folder, text.name), TextFileBytes(text.lines) + "-- a\r\n");
+        std::vector<FileBytes> set;
+        for (const auto& [file, bytes] : files)
+            set.push_back({file, bytes});
+        Settle();
+        timer.restart();
+        if (!WriteFilesWhole(set).ok())
+            return 1;
+        const double write = timer.nsecsElapsed() / 1e6;
+        for (auto& [file, bytes] : files)
+            bytes += "-- b\r\n";
+        Settle();
+        timer.restart();
+        if (!SaveInTurn(files))
+            return 1;
+        const double old = timer.nsecsElapsed() / 1e6;
+        if (round == 0)
+            continue; // the first round warms the caches
+        ours.push_back(save);
+        afterwards.push_back(freed);
+        writes.push_back(write);
+        inTurn.push_back(old);
+    }
+    const double save = Median(ours);
+    std::printf("bench save.every_module_changed %.1f ms\n", save);
+    std::printf("bench save.every_module_changed.min %.1f ms\n", *std::min_element(ours.begin(), ours.end()));
+    std::printf("bench save.old_files_freed_afterwards %.1f ms\n", Median(afterwards));
+    std::printf("bench save.writer_alone %.1f ms\n", Median(writes));
+    std::printf("bench save.qsavefile_in_turn %.1f ms\n", Median(inTurn));
+    std::printf("ratio save.vs_qsavefile_in_turn %.2f\n", Median(inTurn) / save);
+    std::printf("ratio save.vs_goal_300ms %.2f\n", kGoalMs / save);
+    return 0;
+}
