@@ -16,6 +16,7 @@
 #include "BigProject.h"
 #include "RealIdle.h"
 #include "editing/EditorWindow.h"
+#include "StoppingPrompter.h"
 #include "platform/Prompter.h"
 #include "platform/CodeEditor.h"
 #include "app/MainFrame.h"
@@ -59,42 +60,14 @@ double ResidentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-// Answers the open dialog with the one file given; any other question stops the benchmark.
-class ScriptedPrompter final : public Prompter {
-public:
-    explicit ScriptedPrompter(QString file) : file_(std::move(file)) {}
-    [[noreturn]] static void Stop(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
-        std::exit(1);
-    }
-    Answer Confirm(QWidget*, const QString& text) override { Stop(text); }
-    void Inform(QWidget*, const QString& text) override { Stop(text); }
-    void Warn(QWidget*, const QString& text) override { Stop(text); }
-    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override { Stop(title); }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override
-    {
-        if (file_.isNull())
-            Stop(filter);
-        return std::exchange(file_, QString());
-    }
-    std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override { Stop(filter); }
-    std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
-    {
-        Stop(prompt);
-    }
-    void Beep() override {}
-    int Choose(QWidget*, const QString& text, const QStringList&) override { Stop(text); }
-
-private:
-    QString file_;
-};
 
 // In a process of its own: the growth from a shown frame to the project open with Ctrl+O.
 int OpenInIde(const QString& projectFile, int modules)
 {
     bench::WatchPaints();
-    MainFrame frame(std::make_unique<ScriptedPrompter>(projectFile));
+    auto prompter = std::make_unique<StoppingPrompter>();
+    prompter->files.push_back(projectFile);
+    MainFrame frame(std::move(prompter));
     frame.resize(1000, 700);
     frame.show();
     QElapsedTimer clock;

@@ -13,6 +13,8 @@
 #include "BigProject.h"
 #include "RealIdle.h"
 #include "editing/EditorWindow.h"
+#include "StoppingPrompter.h"
+#include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
 #include "platform/CodeEditor.h"
 #include "app/ProjectFiles.h"
@@ -36,37 +38,6 @@ constexpr int kModules = 500;
 constexpr int kLines = 1000;
 constexpr int kRounds = 5;
 
-// Answers the open dialog with the files queued; any other question means the benchmark went
-// wrong: it says so and stops.
-class ScriptedPrompter final : public Prompter {
-public:
-    std::deque<QString> files;
-
-    [[noreturn]] static void Stop(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
-        std::exit(1);
-    }
-    Answer Confirm(QWidget*, const QString& text) override { Stop(text); }
-    void Inform(QWidget*, const QString& text) override { Stop(text); }
-    void Warn(QWidget*, const QString& text) override { Stop(text); }
-    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override { Stop(title); }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override
-    {
-        if (files.empty())
-            Stop(filter);
-        QString file = files.front();
-        files.pop_front();
-        return file;
-    }
-    std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override { Stop(filter); }
-    std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
-    {
-        Stop(prompt);
-    }
-    void Beep() override {}
-    int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
-};
 
 double Median(std::vector<double> values)
 {
@@ -82,8 +53,8 @@ struct CtrlO {
 // Ctrl+O in a fresh frame, shown and settled first.
 CtrlO OpenWithCtrlO(const QString& path)
 {
-    auto owned = std::make_unique<ScriptedPrompter>();
-    ScriptedPrompter& prompter = *owned;
+    auto owned = std::make_unique<StoppingPrompter>();
+    StoppingPrompter& prompter = *owned;
     MainFrame frame(std::move(owned));
     frame.resize(1000, 700);
     frame.show();
@@ -99,7 +70,7 @@ CtrlO OpenWithCtrlO(const QString& path)
     times.command = double(clock.nsecsElapsed()) / 1e6;
     auto* editor = qobject_cast<EditorWindow*>(frame.ActiveChildWindow());
     if (!prompter.files.empty() || frame.workspace().texts.size() != kModules + 1 || !editor ||
-        editor->windowTitle() != bench::MainModuleName()) {
+        CaptionOf(editor) != bench::MainModuleName()) {
         std::fprintf(stderr, "Ctrl+O did not open the project with its main module's editor\n");
         std::exit(1);
     }
@@ -131,7 +102,7 @@ int main(int argc, char* argv[])
             ctrlOCommand.push_back(open.command);
         }
 
-        MainFrame frame(std::make_unique<ScriptedPrompter>());
+        MainFrame frame(std::make_unique<StoppingPrompter>());
         frame.show();
         QElapsedTimer timer;
         timer.start();

@@ -8,6 +8,7 @@
 // Runs offscreen; prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
 #include "platform/Ansi.h"
 #include "platform/FileWrite.h"
+#include "StoppingPrompter.h"
 #include "platform/Prompter.h"
 #include "workspace/ProjectFile.h"
 #include "app/ProjectFiles.h"
@@ -36,26 +37,6 @@ constexpr int kLines = 1000;
 constexpr int kRounds = 7;
 constexpr double kGoalMs = 300;
 
-// Any question means the benchmark went wrong: say so and stop.
-class NoQuestions final : public Prompter {
-public:
-    [[noreturn]] static void Stop(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", text.toUtf8().constData());
-        std::exit(1);
-    }
-    Answer Confirm(QWidget*, const QString& text) override { Stop(text); }
-    void Inform(QWidget*, const QString& text) override { Stop(text); }
-    void Warn(QWidget*, const QString& text) override { Stop(text); }
-    std::optional<QString> ChooseFolder(QWidget*, const QString& title) override { Stop(title); }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int&, const QString&) override { Stop(filter); }
-    std::optional<QString> SaveFile(QWidget*, const QString& filter, const QString&) override { Stop(filter); }
-    std::optional<QString> QueryText(QWidget*, const QString&, const QString& prompt, const QString&) override
-    {
-        Stop(prompt);
-    }
-    void Beep() override {}
-};
 
 QByteArray Module(int module)
 {
@@ -130,7 +111,7 @@ int main(int argc, char* argv[])
     const QString folder = tmp.path() + u'/';
     const QString path = Generate(folder);
 
-    MainFrame frame(std::make_unique<NoQuestions>());
+    MainFrame frame(std::make_unique<StoppingPrompter>());
     frame.show();
     if (!LoadProject(frame, path, false))
         return 1;
