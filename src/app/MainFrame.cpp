@@ -1,10 +1,10 @@
 #include "app/MainFrame.h"
 
 #include "app/RecoveryKeeper.h"
+#include "app/StateKeeper.h"
 #include "app/StateRestore.h"
 #include "editing/EditorWindow.h"
 #include "editing/FindReplaceCommands.h"
-#include "platform/BackgroundWrite.h"
 #include "platform/CodeEditor.h"
 #include "platform/FileWrite.h"
 #include "platform/Guard.h"
@@ -44,7 +44,6 @@ namespace {
 constexpr int kStatusInterval = 5000;
 // How long after a change of the working state the state file is written: a window dragged
 // across the frame is written once, a few seconds after it started moving.
-constexpr int kStateDelay = 2000;
 
 } // namespace
 
@@ -110,10 +109,7 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     connect(statusTimer, &QTimer::timeout, this, Guard(this, &MainFrame::clearStatus));
     statusTimer->start();
 
-    stateTimer = new QTimer(this);
-    stateTimer->setSingleShot(true);
-    stateTimer->setInterval(kStateDelay);
-    connect(stateTimer, &QTimer::timeout, this, Guard(this, &MainFrame::writeStateInBackground));
+    stateKeeper_ = new StateKeeper(*this, statePath_, this);
 
     CreateCommands();
     projectTree_->SetPopupMenu(menu(Menu::TreePopup));
@@ -156,7 +152,7 @@ MainFrame::~MainFrame()
     disconnect(splitter, nullptr, this, nullptr);
     for (QMdiSubWindow* window : childArea->subWindowList())
         window->removeEventFilter(this);
-    WaitForStateWrite();
+    stateKeeper_->Wait();
 }
 
 IFindReplace& MainFrame::findReplace()
@@ -418,38 +414,14 @@ void MainFrame::SetEditMenuEnabled(bool enabled)
     }
 }
 
+bool MainFrame::StateRestored() const
+{
+    return stateKeeper_->Restored();
+}
+
 void MainFrame::NoteStateChange()
 {
-    if (statePath_.isEmpty() || !stateRestored_ || closing_ || stateTimer->isActive())
-        return;
-    stateTimer->start();
-}
-
-void MainFrame::writeStateInBackground()
-{
-    if (statePath_.isEmpty() || !stateRestored_ || closing_)
-        return;
-    const QByteArray bytes = StateBytes(CollectState(*this));
-    if (bytes == stateWritten_)
-        return;
-    stateWritten_ = bytes;
-    if (!stateWriter_) {
-        stateWriter_ = std::make_unique<BackgroundFileWriter>([this](const QString& path, const QString& reason) {
-            const QString message = QStringLiteral("Файл состояния \"%1\" не записан: %2")
-                                        .arg(QDir::toNativeSeparators(path), reason);
-            QMetaObject::invokeMethod(this, [this, message] {
-                stateWritten_.clear(); // tried again at the next change
-                ShowStatus(message);
-            }, Qt::QueuedConnection);
-        });
-    }
-    stateWriter_->Write(statePath_, bytes);
-}
-
-void MainFrame::WaitForStateWrite()
-{
-    if (stateWriter_)
-        stateWriter_->Wait();
+    stateKeeper_->Changed();
 }
 
 void MainFrame::ShowStatus(const QString& text)

@@ -11,7 +11,6 @@
 #include <array>
 #include <memory>
 
-class BackgroundFileWriter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -23,6 +22,7 @@ class QTreeWidgetItem;
 class EditorWindow;
 class FindReplaceCommands;
 class PropertiesDialog;
+class StateKeeper;
 class RecoveryKeeper;
 
 // Where the frame keeps what outlives a session; an empty path keeps nothing there, so that a
@@ -88,14 +88,10 @@ public:
     // Shows the unsaved marks as they are now: each project's tree node, and the frame's title
     // while the maximised editor's text is unsaved.
     void RefreshMarks();
-    // Writes the state file, on a thread of its own, when the state differs from the one written
-    // last (the state timer's tick). Nothing before the first activation's restore is done, nor
-    // once the close has begun.
-    void writeStateInBackground();
+    // The state file written again some seconds after the working state changes.
+    StateKeeper& stateKeeper() { return *stateKeeper_; }
     // Whether the first activation's restore is done.
-    bool StateRestored() const { return stateRestored_; }
-    // Waits for a state write under way (the close does, before it writes the state itself).
-    void WaitForStateWrite();
+    bool StateRestored() const;
 
     // The command's menu item (or popup item) and its tool button, none when it has none.
     QAction* action(Command command) const { return actions_[int(command)]; }
@@ -176,7 +172,6 @@ public:
     QMdiArea* childArea = nullptr;
     QTimer* statusTimer = nullptr;
     // Started by a change of the working state; its tick writes the state file.
-    QTimer* stateTimer = nullptr;
     PropertiesDialog* propertiesDialog = nullptr;
 
     // The folder chooser's title.
@@ -220,10 +215,7 @@ private:
     QList<QMetaObject::Connection> activeConnections_;
     // Before the workspace goes, so that no pass reads it half gone.
     std::unique_ptr<RecoveryKeeper> recovery_;
-    bool stateRestored_ = false;
-    bool closing_ = false;         // the close has begun: the state is the close's to write
-    QByteArray stateWritten_;      // the state the timer had written last
-    std::unique_ptr<BackgroundFileWriter> stateWriter_;
+    StateKeeper* stateKeeper_ = nullptr;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

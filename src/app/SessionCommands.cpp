@@ -1,5 +1,6 @@
 // The frame's credits and help commands, its first activation and its close.
 #include "app/MainFrame.h"
+#include "app/StateKeeper.h"
 
 #include "platform/Guard.h"
 #include "app/RecoveryKeeper.h"
@@ -31,7 +32,7 @@ void MainFrame::activated()
     if (!firstActivate)
         return;
     FirstActivation(*this, statePath(), firstActivate);
-    stateRestored_ = true;
+    stateKeeper().RestoreDone();
     // After the restore, so that the texts find their projects open where they were.
     if (recovery().BeginSession())
         OfferRecovery(*this, recovery());
@@ -41,16 +42,13 @@ bool MainFrame::mayClose()
 {
     // The close writes the state itself, and last: the timer's writes stop, one under way ends
     // first, and none comes after a close that went through.
-    stateTimer->stop();
-    closing_ = true;
-    WaitForStateWrite();
+    stateKeeper().CloseBegins();
     // Closed before the saved state came back: that state stays as it was.
     const bool close = CloseSequence(*this, firstActivate ? QString() : statePath());
     if (close) {
         recovery().EndSession();
     } else {
-        closing_ = false;
-        NoteStateChange(); // the windows the close did close are gone from the state
+        stateKeeper().CloseCancelled(); // the windows the close did close are gone from the state
     }
     return close;
 }

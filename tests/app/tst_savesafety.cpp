@@ -15,6 +15,7 @@
 #include "platform/NativeFile.h"
 #include "platform/ProgramStarter.h"
 #include "app/ProjectFiles.h"
+#include "app/StateKeeper.h"
 #include "workspace/ProjectFile.h"
 
 #include <QProcess>
@@ -775,21 +776,21 @@ private Q_SLOTS:
         Session s(state);
         QString error;
         QVERIFY(LoadProject(*s.form, xml, true, &error)); // before the restore
-        QVERIFY(!s->stateTimer->isActive());
+        QVERIFY(!s->stateKeeper().Pending());
         s->NoteStateChange();
-        QVERIFY(!s->stateTimer->isActive());
+        QVERIFY(!s->stateKeeper().Pending());
 
         s->activated();
         QVERIFY(s->StateRestored());
         s->NoteStateChange();
-        QVERIFY(s->stateTimer->isActive());
+        QVERIFY(s->stateKeeper().Pending());
         QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(state).contains("game.xml"), 10000);
 
         QMdiSubWindow* window = s->ChildWindows().value(0);
         QVERIFY(window);
         window->showNormal();
         window->setGeometry(17, 23, 333, 222);
-        QVERIFY(s->stateTimer->isActive());
+        QVERIFY(s->stateKeeper().Pending());
         QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(state).contains("width=\"333\""), 10000);
 
         // The close: the state written first, then the windows closed;
@@ -797,7 +798,7 @@ private Q_SLOTS:
         QVERIFY(s->close());
         const QByteArray closing = ReadBytes(state);
         QVERIFY(closing.contains("width=\"333\""));
-        QVERIFY(!s->stateTimer->isActive());
+        QVERIFY(!s->stateKeeper().Pending());
         QTest::qWait(2500);
         QCOMPARE(ReadBytes(state), closing);
     }
