@@ -2,7 +2,6 @@
 
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
-#include "app/StateRestore.h"
 #include "editing/EditorWindow.h"
 #include "editing/FindReplaceCommands.h"
 #include "platform/CodeEditor.h"
