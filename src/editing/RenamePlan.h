@@ -9,7 +9,9 @@
 
 // Renaming a location across a project, free of widgets: the plan says every line that will
 // change and the lines to check by hand, or why the new name is refused; applying it gives
-// the modules' new lines. Lines count from 0.
+// the modules' new lines. Lines count from 0, in the places the refusals name too, as the
+// editor's gutter counts them. A line that changes is listed for checking as well when the
+// old name stays on it elsewhere (a caption: player text).
 
 // A line that the rename changes, as it is and as it will be.
 struct RenameChange {
