@@ -197,6 +197,8 @@ void MainFrame::CreateCommands()
         if (row.picture >= 0)
             action->setIcon(CommandPicture(row.picture));
         action->setVisible(!row.hidden);
+        if (row.command == Command::RenameLocation)
+            action->setProperty(kEditorPopupProperty, true);
         connect(action, &QAction::triggered, this, Guard(this, row.handler));
         actions_[int(row.command)] = action;
         if (row.toolSlot > 0)
@@ -274,6 +276,7 @@ bool MainFrame::CanAct(Command command) const
     case Command::Paste: return !edit.isReadOnly() && clipboardHasText_;
     case Command::SelectAll: return edit.length() > 0;
     case Command::GoToLine: return true;
+    case Command::RenameLocation: return !edit.isReadOnly();
     default: return false;
     }
 }

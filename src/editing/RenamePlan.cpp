@@ -167,9 +167,12 @@ RenamePlan PlanRename(const ReferenceIndex& index, const std::vector<QStringList
         const QString& before = texts[std::size_t(where.first)].at(where.second);
         std::sort(runs.begin(), runs.end(), [](const Edit& a, const Edit& b) { return a.column > b.column; });
         QString after = before;
-        for (const Edit& run : runs)
+        std::vector<std::pair<int, int>> replaced;
+        for (const Edit& run : runs) {
             after.replace(run.column, run.length, newName);
-        plan.changes.push_back({where.first, where.second, before, std::move(after)});
+            replaced.insert(replaced.begin(), {run.column, run.length});
+        }
+        plan.changes.push_back({where.first, where.second, before, std::move(after), std::move(replaced)});
     }
     for (auto& entry : checks)
         plan.checks.push_back(std::move(entry.second));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // Renaming a location across a project, free of widgets: the plan says every line that will
@@ -19,6 +20,9 @@ struct RenameChange {
     int line = 0;
     QString before;
     QString after;
+    // The runs of `before` (column, length), in rising order, that the new name replaces: an
+    // editor changes them alone, in one undo step.
+    std::vector<std::pair<int, int>> runs;
     bool operator==(const RenameChange&) const = default;
 };
 
