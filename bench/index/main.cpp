@@ -1,5 +1,5 @@
-// Reference index benchmark: a generated project of 300 modules with 10,000 locations and
-// 40,000 literal jumps (about 5 MB on disk), its texts in memory as the workspace keeps them
+// Reference index benchmark: a generated project of 300 modules with 10,000 locations,
+// 5,000 game variables and 40,000 literal jumps (about 5 MB on disk), its texts in memory as the workspace keeps them
 // (lines read by ReadTextFile).
 //
 //   index.whole.300_modules  the whole project indexed (every module read, then combined),
@@ -17,6 +17,11 @@
 //                            from disk, indexed, problems written to a stream. A run of the
 //                            built "ksalta-ide --check" cannot be timed yet, since main does
 //                            not call CheckProject (goal for the process: under 1.5 s)
+//   index.variables.collect  the project's 5,000 game variables gathered from the index (the
+//                            part a re-index adds to module.2000; goal: both within 50 ms)
+//   index.rename.preview     the plan to rename the location most jumps lead to: every line
+//                            that changes and every line to check (goal: under 100 ms)
+//   index.rename.apply       the modules' new texts from that plan (goal: under 200 ms)
 //   index.linescan           the floor: a plain scan of the same lines that only finds those
 //                            holding "btn(", "btnl(" or "proc("
 //
@@ -33,6 +38,8 @@
 #include "editing/ProjectCheck.h"
 #include "editing/ProjectProblems.h"
 #include "editing/ReferenceIndex.h"
+#include "editing/RenamePlan.h"
+#include "editing/VariableIndex.h"
 #include "platform/Ansi.h"
 #include "workspace/ProjectFile.h"
 
@@ -65,6 +72,13 @@ struct Random {
     int Below(int n) { return int(Next() % std::uint32_t(n)); }
 };
 
+constexpr int kVariables = 5000;
+
+QString VariableName(int k)
+{
+    return QStringLiteral("переменная_%1").arg(k);
+}
+
 QString LocationName(int k)
 {
     return QStringLiteral("комната_%1").arg(k);
@@ -95,7 +109,12 @@ QStringList Module(int m, int firstLocation, int locations, Random& random)
         lines << QStringLiteral("-- btn('%1', 'в комментарии не считается')").arg(LocationName(random.Below(kLocations)));
         lines << QStringLiteral("local t = { x = %1, y = \"it's\" }").arg(l);
         lines << QStringLiteral("btn(\"%1\", \"Вернуться\")").arg(LocationName(random.Below(kLocations)));
-        lines << QStringLiteral("set('счёт', get('счёт') + 1)");
+        // The game's variables: each of kVariables set about twice and read about twice; one
+        // location in fifty reads a name nothing sets.
+        lines << (l % 50 == 1 ? QStringLiteral("set('%1', get('%2_опечатка') + 1)")
+                                    .arg(VariableName(k % kVariables), VariableName(random.Below(kVariables)))
+                              : QStringLiteral("set('%1', get('%2') + 1)")
+                                    .arg(VariableName(k % kVariables), VariableName(random.Below(kVariables))));
         lines << QStringLiteral("p 'Надпись на стене: btn(\"ложная\")'");
         lines << QStringLiteral("btnl('%1', 'Осмотреться')").arg(LocationName(random.Below(kLocations)));
         lines << (l % 8 == 0 ? QStringLiteral("btn('комната_' .. номер, 'Наугад')")
@@ -276,6 +295,25 @@ int main(int argc, char* argv[])
     std::fprintf(stderr, "problems: %lld; references of \"%s\": %lld; check status %d, %lld characters written\n",
                  (long long)problems.size(), qPrintable(busiest), (long long)uses.size(), status, (long long)written);
 
+    // The variables: gathered over the project (the part a re-index adds), and their problems
+    // alone within all the problems.
+    std::vector<GameVariable> variables;
+    const double variablesMs = MedianMs(kRounds, [&] { variables = CollectVariables(index); });
+
+    // The rename of the busiest location: its plan (the preview) and the texts it gives.
+    std::vector<QStringList> texts;
+    for (const ModuleSource& module : modules)
+        texts.push_back(module.lines);
+    const ReferenceIndex fresh(modules);
+    RenamePlan plan;
+    const double previewMs =
+        MedianMs(kRounds, [&] { plan = PlanRename(fresh, texts, busiest, QStringLiteral("переименованная")); });
+    std::vector<RenamedModule> renamed;
+    const double applyMs = MedianMs(kRounds, [&] { renamed = ApplyRename(plan, texts); });
+    std::fprintf(stderr, "variables: %lld; rename of \"%s\": %lld lines in %lld modules, %lld to check%s\n",
+                 (long long)variables.size(), qPrintable(busiest), (long long)plan.changes.size(),
+                 (long long)renamed.size(), (long long)plan.checks.size(), qPrintable(plan.refusal));
+
     Print("whole.300_modules", wholeMs, "ms");
     Print("whole.lines_per_s", double(lineCount) / wholeMs * 1000, "lines/s");
     Print("whole.first_round", wholeT.front(), "ms"); // the first in this fresh process, page faults and all
@@ -285,6 +323,9 @@ int main(int argc, char* argv[])
     Print("problems", problemsMs, "ms");
     Print("references", referencesMs, "ms");
     Print("check.in_process", checkMs, "ms");
+    Print("variables.collect", variablesMs, "ms");
+    Print("rename.preview", previewMs, "ms");
+    Print("rename.apply", applyMs, "ms");
     Print("linescan", scanMs, "ms");
     std::printf("ratio index_vs_linescan %.2f\n", scanMs / wholeMs);
     return 0;

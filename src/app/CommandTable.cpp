@@ -39,6 +39,7 @@ const CommandRow kCommands[] = {
     {Paste,            Menu::Edit,     u"Вставить",              Ctrl(Qt::Key_V),    -1, 0,  {},                                  false, &MainFrame::paste,                WithEditor},
     {SelectAll,        Menu::Edit,     u"Выделить всё",          Ctrl(Qt::Key_A),    -1, 0,  {},                                  false, &MainFrame::selectAll,            WithEditor},
     {GoToLine,         Menu::Edit,     u"Перейти к строке",      Ctrl(Qt::Key_G),    -1, 0,  {},                                  true,  &MainFrame::goToLine,             WithEditor},
+    {RenameLocation,   Menu::Edit,     u"Переименовать локацию", Qt::SHIFT | Qt::Key_F2, -1, 0, {},                               true,  &MainFrame::renameLocation,       WithEditor},
 
     {AskInterpreter,   Menu::Settings, u"Путь к интерпретатору", kNone,              -1, 0,  {},                                  false, &MainFrame::askInterpreter,       Always},
 
@@ -49,6 +50,7 @@ const CommandRow kCommands[] = {
     {TileVertically,   Menu::Windows,  u"Вертикальной плиткой",  CtrlAlt(Qt::Key_V), -1, 0,  {},                                  false, &MainFrame::tileVertically,       Always},
     {NextWindow,       Menu::Windows,  u"Следующее",             CtrlAlt(Qt::Key_N), -1, 0,  {},                                  true,  &MainFrame::nextWindow,           Always},
     {PreviousWindow,   Menu::Windows,  u"Предыдущее",            CtrlAlt(Qt::Key_P), -1, 0,  {},                                  false, &MainFrame::previousWindow,       Always},
+    {ShowVariables,    Menu::Windows,  u"Переменные",            kNone,              -1, 0,  {},                                  true,  &MainFrame::showVariables,        WithProject},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},
 

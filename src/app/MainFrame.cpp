@@ -210,6 +210,8 @@ void MainFrame::CreateCommands()
         if (row.picture >= 0)
             action->setIcon(CommandPicture(row.picture));
         action->setVisible(!row.hidden);
+        if (row.command == Command::RenameLocation)
+            action->setProperty(kEditorPopupProperty, true);
         connect(action, &QAction::triggered, this, Guard(this, row.handler));
         actions_[int(row.command)] = action;
         if (row.toolSlot > 0)
@@ -287,6 +289,7 @@ bool MainFrame::CanAct(Command command) const
     case Command::Paste: return !edit.isReadOnly() && clipboardHasText_;
     case Command::SelectAll: return edit.length() > 0;
     case Command::GoToLine: return true;
+    case Command::RenameLocation: return !edit.isReadOnly();
     default: return false;
     }
 }

@@ -138,6 +138,10 @@ public:
     void selectAll();
     // Asks for a line, numbered as the editor's gutter numbers them, and puts the caret there.
     void goToLine();
+    // Renames the location at the caret across the project, after a preview (ReferenceCommands.cpp).
+    void renameLocation();
+    // Opens the current project's "Переменные" window (ReferenceCommands.cpp).
+    void showVariables();
     // Enables the WithEditor commands as CanAct says and shows the caret's place.
     void UpdateEditCommands();
 

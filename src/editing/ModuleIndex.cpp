@@ -761,11 +761,64 @@ private:
                 tokens_ = true;
                 return true;
             }
+            if (!b.member)
+                NoteVariable(s + b.start, b.end - b.start, line, at);
             if (UseBuiltin(s + b.start, b.end - b.start) || IsLuaKeyword(QStringView(s + b.start, b.end - b.start)))
                 return false;
         }
         callNames_.Use(QStringView(s + b.start, b.end - b.start), section_);
         return false;
+    }
+
+    // A call of get or set (the name's n units at s) whose "(" or string starts at `at` of the
+    // line: when its first argument is a literal that nothing continues, a variable use.
+    void NoteVariable(const char16_t* name, qsizetype length, int line, qsizetype at)
+    {
+        if (length != 3 || name[1] != u'e' || name[2] != u't' || (name[0] != u'g' && name[0] != u's'))
+            return;
+        const QString& text = lines_.at(line);
+        const char16_t* const s = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype n = text.size();
+        const bool parenthesised = s[at] == u'(';
+        qsizetype k = at;
+        if (parenthesised) {
+            ++k;
+            while (k < n && s[k] <= 32)
+                ++k;
+        }
+        if (k >= n)
+            return;
+        Token t;
+        t.kind = Tok::String;
+        t.line = line;
+        t.column = int(k);
+        qsizetype end = 0;
+        if (s[k] == u'\'' || s[k] == u'"') {
+            end = QuotedEnd(s, n, k, t);
+            if (!t.closed)
+                return;
+        } else if (s[k] == u'[' && LongOpens(s, n, k)) {
+            int depth = 1;
+            const qsizetype close = CloseOf(text, k + 2, depth);
+            if (close < 0)
+                return; // a long string going on to other lines names no variable
+            t.longString = true;
+            t.endLine = line;
+            t.endColumn = int(close);
+            end = close + 2;
+        } else {
+            return;
+        }
+        t.length = int(end - k);
+        if (parenthesised) {
+            while (end < n && s[end] <= 32)
+                ++end;
+            if (end < n && s[end] != u',' && s[end] != u')')
+                return;
+        }
+        const TextRef value = Store(t);
+        out_.variables.push_back({value, NameHash(out_.Text(value)), SpanOf(t),
+                                  name[0] == u'g' ? VariableAccess::Read : VariableAccess::Write, section_});
     }
 
     // Notes a call of one of kBuiltinCalls in the section's bits: true when it is one.
@@ -1293,9 +1346,23 @@ private:
         if (chain_ && prevKind_ == Tok::Name && !chainDeclared_
             && (t.kind == Tok::LParen || t.kind == Tok::String || t.kind == Tok::LBrace)) {
             UseChain();
+            if (chainEnd_ - chainStart_ == 3 && chainLine_ == t.line && !MemberBefore(t.line, chainStart_)) {
+                const QString& line = lines_.at(chainLine_);
+                NoteVariable(reinterpret_cast<const char16_t*>(line.constData()) + chainStart_, 3, t.line, t.column);
+            }
         }
         if (t.kind != Tok::Dot && t.kind != Tok::Colon)
             chain_ = false;
+    }
+
+    // Whether a "." (not "..") or ":" stands before the column of the line, blanks between.
+    bool MemberBefore(int line, int column) const
+    {
+        const QString& text = lines_.at(line);
+        qsizetype q = column;
+        while (q > 0 && text[q - 1].unicode() <= 32)
+            --q;
+        return q > 0 && (text[q - 1] == u':' || (text[q - 1] == u'.' && !(q >= 2 && text[q - 2] == u'.')));
     }
 
     [[gnu::noinline]] void UseChain()
@@ -1416,6 +1483,7 @@ ModuleIndex IndexModule(const QStringList& lines)
     scratch.sections.clear();
     scratch.callNames.clear();
     scratch.calls.clear();
+    scratch.variables.clear();
     scratch.strings.resize(0);
     Declarations declarations(lines, scratch);
     ScanOutline(lines, declarations);
@@ -1431,6 +1499,7 @@ ModuleIndex IndexModule(const QStringList& lines)
     CopyExactly(scratch.sections, out.sections);
     CopyExactly(scratch.calls, out.calls);
     CopyExactly(scratch.callNames, out.callNames);
+    CopyExactly(scratch.variables, out.variables);
     out.strings = QString(scratch.strings.constData(), scratch.strings.size());
     return out;
 }

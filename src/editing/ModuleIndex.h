@@ -56,6 +56,9 @@
 //     starts with a literal followed by "..", that literal is the dynamic jump's prefix;
 //   - a mention: current_loc, previous_loc, before_loc or after_loc compared by "==" or "~="
 //     with a string literal, on either side, the literal not part of a concatenation;
+//   - a variable use: get or set (not after "." or ":") called with "(" and a string literal
+//     as its first argument, or with a string right after it, the literal followed by ",",
+//     ")" or the line's end;
 //   - an include: include('file') (or include 'file') with a literal name;
 //   - a use of a function: a name or a dotted name ("t.m", "t:m", no blanks inside) followed
 //     by "(", a string or "{", compared later with the functions' call names (the signature
@@ -158,6 +161,21 @@ struct Include {
     bool operator==(const Include&) const = default;
 };
 
+// Whether a game variable is read (get) or written (set).
+enum class VariableAccess : std::uint8_t { Read, Write };
+
+// A call of get or set whose first argument is a quoted or one-line long string that no
+// operator continues (",", ")" or the line's end follows it): get('ключ'), set("ключ", 1),
+// get'ключ'. `literal` covers the literal with its quotes or brackets.
+struct VariableUse {
+    TextRef name;
+    std::uint32_t hash = 0; // NameHash of the name
+    TextSpan literal;
+    VariableAccess access = VariableAccess::Read;
+    int section = 0;
+    bool operator==(const VariableUse&) const = default;
+};
+
 // A run of a module's lines that belongs to one declaration, or the preamble before the first.
 struct Section {
     enum Kind : std::uint8_t { Preamble, Location, Function };
@@ -193,6 +211,7 @@ struct ModuleIndex {
     std::vector<Section> sections; // sections[0] is the preamble (maybe empty)
     std::vector<TextRef> callNames; // the distinct names called in the module
     std::vector<CallUse> calls;     // once per section and name
+    std::vector<VariableUse> variables; // the calls of get and set with a literal name
     QString strings;                // the names and the literals' values, one after another
 
     // The text a reference of this module points to; valid while the index lives.
@@ -201,6 +220,8 @@ struct ModuleIndex {
     QStringView Name(const LocationDef& location) const { return Text(location.name); }
     QStringView Target(const LiteralJump& jump) const { return Text(jump.target); }
     QStringView Target(const Mention& mention) const { return Text(mention.target); }
+    // A variable use's name.
+    QStringView Name(const VariableUse& use) const { return Text(use.name); }
     bool operator==(const ModuleIndex&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "editing/ProjectProblems.h"
 
 #include "editing/OutlineScan.h"
+#include "editing/VariableIndex.h"
 #include "workspace/ProjectFile.h"
 
 #include <QSet>
@@ -88,6 +89,13 @@ QString ProblemMessage(const Problem& problem, int lineBase)
             .arg(Quoted(problem.name));
     case ProblemKind::DeadEnd:
         return QStringLiteral("Локация %1 — тупик: из неё не ведёт ни один переход").arg(Quoted(problem.name));
+    case ProblemKind::UnsetVariable:
+        if (!problem.detail.isEmpty())
+            return QStringLiteral("Переменная %1 читается, но нигде не задаётся — возможно %2")
+                .arg(Quoted(problem.name), Quoted(problem.detail));
+        return QStringLiteral("Переменная %1 читается, но нигде не задаётся").arg(Quoted(problem.name));
+    case ProblemKind::UnreadVariable:
+        return QStringLiteral("Переменная %1 задаётся, но нигде не читается").arg(Quoted(problem.name));
     }
     return QString();
 }
@@ -405,6 +413,20 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
             if (!reach.jumpsOut[std::size_t(m)][i])
                 problems.push_back({ProblemKind::DeadEnd, ProblemLevel::Information, m, location.span, name(),
                                     {}, QString()});
+        }
+    }
+
+    const std::vector<GameVariable> variables = CollectVariables(index);
+    for (const GameVariable& variable : variables) {
+        if (variable.reads > 0 && variable.writes > 0)
+            continue;
+        const bool unset = variable.writes == 0;
+        const QString nearest = unset ? NearestWritten(variables, variable.name) : QString();
+        for (const VariableSite& site : variable.uses) {
+            const VariableUse& use = index.Module(site.module).variables[std::size_t(site.use)];
+            problems.push_back({unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
+                                unset ? ProblemLevel::Warning : ProblemLevel::Information, site.module, use.literal,
+                                variable.name, {}, nearest});
         }
     }
 

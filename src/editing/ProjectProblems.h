@@ -32,6 +32,8 @@ enum class ProblemKind : std::uint8_t {
     Unreachable,       // warning: no literal path from the start leads there
     PossiblyReachable, // information: only a path through a dynamic jump may lead there
     DeadEnd,           // information: no jump leads out of the location
+    UnsetVariable,     // warning, at each get: the variable is read, never set
+    UnreadVariable,    // information, at each set: the variable is set, never read
 };
 
 // A place that a problem's message names.
@@ -51,7 +53,8 @@ struct Problem {
     QString name;   // the target, the location or the included file
     std::vector<ProblemPlace> others; // a duplicate's other declarations; a missing target's similar names
     // Why an include's name leads out of the folder; a dynamic jump's prefix; the variable a
-    // missing mention compares; the start location's name for an unreachable one.
+    // missing mention compares; the start location's name for an unreachable one; the set
+    // variable within two edits of an unset one.
     QString detail;
     bool operator==(const Problem&) const = default;
 };
@@ -70,6 +73,8 @@ struct Problem {
 //   Локация "чердак" недостижима: к ней не ведёт ни один переход от начальной локации "вход"
 //   Локация "склад" возможно достижима: к ней ведут только пути через динамические ссылки
 //   Локация "конец" — тупик: из неё не ведёт ни один переход
+//   Переменная "кюч" читается, но нигде не задаётся — возможно "ключ"
+//   Переменная "x" задаётся, но нигде не читается
 QString ProblemMessage(const Problem& problem, int lineBase);
 
 // Whether a file of that name (as include() gives it, relative to the project's folder) is
@@ -105,4 +110,7 @@ Reachability FindReachability(const ReferenceIndex& index);
 // `fileExists` (none: every include is missing). A dead end is told of every location from
 // which no jump (literal or dynamic, in its own lines or in a function they call, however
 // deep) leads out, reachable or not; endings are legitimate, so it is only information.
+// A variable read by a literal get but never by a literal set is told at each read (a set
+// variable within two edits of it named as the likely one); one set but never read, at
+// each set, as information: it may be read by a get whose name is computed.
 std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& fileExists);

@@ -633,5 +633,14 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    bool separated = false;
+    for (QAction* action : window()->findChildren<QAction*>()) {
+        if (!action->property(kEditorPopupProperty).toBool())
+            continue;
+        if (!separated)
+            menu->addSeparator();
+        separated = true;
+        menu->addAction(action);
+    }
     menu->popup(event->globalPos());
 }

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <utility>
 
+// The property that puts a command of the editor's window into the editor's right-click menu
+// too (after its editing commands), set true on the command's action.
+inline constexpr char kEditorPopupProperty[] = "editorPopup";
+
 // The source editor control of an editor window: a QScintilla editor in UTF-8 mode whose text
 // is stored with CR LF line ends, with a gutter that numbers lines from 0.
 //
@@ -99,7 +103,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The editing commands' menu, in Russian like the rest of the program.
+    // The editing commands' menu, in Russian like the rest of the program, then the window's
+    // commands marked with kEditorPopupProperty.
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The input method sees the caret's line: QScintilla's own answer costs a scan of the
     // text before the caret on every key press.

@@ -1,6 +1,11 @@
 #include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -97,4 +102,30 @@ int QtPrompter::Choose(QWidget* parent, const QString& text, const QStringList& 
         box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
     box.exec();
     return int(made.indexOf(box.clickedButton()));
+}
+
+bool QtPrompter::ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
+                                const std::vector<PreviewList>& lists)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    for (const PreviewList& list : lists) {
+        if (list.rows.isEmpty())
+            continue;
+        layout->addWidget(new QLabel(list.heading, &dialog));
+        auto* rows = new QListWidget(&dialog);
+        rows->addItems(list.rows);
+        layout->addWidget(rows);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(720, 480);
+    return dialog.exec() == QDialog::Accepted;
 }

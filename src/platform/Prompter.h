@@ -3,11 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 // The answer of a question with Yes, No and Cancel; closing the box or Esc is Cancel.
 enum class Answer { Yes, No, Cancel };
+
+// A list of rows under its heading, as a preview shows it.
+struct PreviewList {
+    QString heading;
+    QStringList rows;
+};
 
 // The one seam through which the program asks the user anything: questions, notices,
 // file and folder choosers, text queries and the beep. The frame owns one; tests install
@@ -38,6 +45,10 @@ public:
     // Asks a question answered by one of the buttons, which bear these texts; the index of the
     // one chosen, or -1 when the box was closed or Esc pressed.
     virtual int Choose(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
+    // Shows a text with lists of rows beneath it (what a change will do) and asks whether to
+    // go on: true for OK, false for Cancel or a closed box.
+    virtual bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
+                                const std::vector<PreviewList>& lists) = 0;
 };
 
 // The real prompter: QMessageBox, QFileDialog, QInputDialog and QApplication::beep.
@@ -54,6 +65,8 @@ public:
                                      const QString& value) override;
     void Beep() override;
     int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override;
+    bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
+                        const std::vector<PreviewList>& lists) override;
 };
 
 // Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.

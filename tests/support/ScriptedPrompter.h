@@ -21,6 +21,7 @@ public:
     std::deque<QString> files;                   // for OpenFile and SaveFile
     std::deque<QString> texts;                   // for QueryText
     std::deque<int> choices;                     // for Choose: the index of the button pressed
+    std::deque<bool> previews;                   // for ConfirmPreview: OK or not
     QStringList asked;                           // every text shown, in order
     QList<int> openFilters;                      // the filter pair each OpenFile came with
     int beeps = 0;
@@ -61,6 +62,13 @@ public:
         return Take(choices, -1);
     }
     QStringList lastButtons;                     // the buttons of the last Choose
+    bool ConfirmPreview(QWidget*, const QString&, const QString& text, const std::vector<PreviewList>& lists) override
+    {
+        asked << text;
+        lastPreview = lists;
+        return Take(previews, false);
+    }
+    std::vector<PreviewList> lastPreview;        // the lists of the last ConfirmPreview
 
 private:
     std::optional<QString> Chosen(std::deque<QString>& queue)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "editing/ReferenceIndex.h"
+
+#include <QString>
+
+#include <vector>
+
+class EditorWindow;
+class IFrame;
+
+// A module of the current project as it stands now: in its editor when one is open (with
+// its edits), otherwise the workspace's text.
+struct ProjectSource {
+    ModuleSource source;
+    int text = -1;                  // index into Workspace::texts
+    EditorWindow* editor = nullptr; // the module's open editor, or none
+};
+
+// The current project's main files and modules in tree order (the main files first), each
+// with the lines it holds now; none without a current project.
+std::vector<ProjectSource> CurrentProjectSources(IFrame& frame);
+
+// The modules' sources alone, for indexing.
+std::vector<ModuleSource> SourcesOf(const std::vector<ProjectSource>& modules);

@@ -1,0 +1,145 @@
+// The game's variables: the get and set calls the index records, the project's variable
+// rows and their problems, over snippets and the fixture project tests/data/vars
+// (vars.xml, main.pua, garden.pua: Windows-1251 with CR LF).
+#include "editing/ProjectCheck.h"
+#include "editing/ProjectProblems.h"
+#include "editing/ReferenceIndex.h"
+#include "editing/VariableIndex.h"
+#include "workspace/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* out)
+{
+    *out << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << "\n";
+    for (const QString& s : list)
+        *out << "    " << s.toStdString() << "\n";
+}
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kVars = QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/vars/");
+
+QStringList UseRows(const QStringList& lines)
+{
+    const ModuleIndex m = IndexModule(lines);
+    QStringList rows;
+    for (const VariableUse& use : m.variables)
+        rows << u"%1 [%2] %3:%4+%5 s%6"_s.arg(use.access == VariableAccess::Read ? u"get"_s : u"set"_s, m.Name(use))
+                    .arg(use.literal.line)
+                    .arg(use.literal.column)
+                    .arg(use.literal.length)
+                    .arg(use.section);
+    return rows;
+}
+
+TEST(IndexModule, VariableUses)
+{
+    struct Case {
+        QStringList lines;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {{u"set('ключ', 1)"_s}, {u"set [ключ] 0:4+6 s0"_s}},
+        {{u"if get(\"a\") then p(get [[b]]) end"_s}, {u"get [a] 0:7+3 s0"_s, u"get [b] 0:23+5 s0"_s}},
+        {{u"x = get'a' == 1 and get [[b]]"_s}, {u"get [a] 0:7+3 s0"_s, u"get [b] 0:24+5 s0"_s}},
+        {{u"p(get( 'a\\'b' ))"_s}, {u"get [a'b] 0:7+6 s0"_s}},
+        // Inside a jump's call, read by tokens.
+        {{u"btn('x', get('c'))"_s}, {u"get [c] 0:13+3 s0"_s}},
+        {{u":сад"_s, u"set('a',"_s}, {u"set [a] 1:4+3 s1"_s}},
+        // Not a literal name, a member, a declaration, comments and strings.
+        {{u"get('a' .. n)"_s, u"get(n)"_s, u"obj.get('a')"_s, u"t:set('a', 1)"_s, u"function set('a')"_s,
+          u"-- get('a')"_s, u"p 'get(\"a\")'"_s, u"get('open"_s, u"get([[go on"_s, u"]])"_s, u"mget('a')"_s},
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UseRows(c.lines), c.rows) << c.lines.join(u'\n').toStdString();
+}
+
+TEST(EditDistance, CountsAndStopsPastTheLimit)
+{
+    EXPECT_EQ(EditDistance(u"ключ", u"ключ", 2), 0);
+    EXPECT_EQ(EditDistance(u"кюч", u"ключ", 2), 1);
+    EXPECT_EQ(EditDistance(u"монетки", u"монеты", 2), 2);
+    EXPECT_EQ(EditDistance(u"зонт", u"счёт", 2), 3);
+    EXPECT_EQ(EditDistance(u"", u"abc", 2), 3);
+    EXPECT_EQ(EditDistance(u"ab", u"ba", 2), 2);
+}
+
+std::vector<ModuleSource> Fixture()
+{
+    std::vector<ModuleSource> modules;
+    for (const auto& [name, main] : {std::pair{u"main.pua"_s, true}, std::pair{u"garden.pua"_s, false}}) {
+        QString error;
+        const std::optional<QStringList> lines = ReadTextFile(kVars + name, &error);
+        if (!lines)
+            ADD_FAILURE() << error.toStdString();
+        modules.push_back({name, lines.value_or(QStringList()), main});
+    }
+    return modules;
+}
+
+TEST(Variables, FixtureRows)
+{
+    const ReferenceIndex index(Fixture());
+    QStringList rows;
+    for (const GameVariable& v : CollectVariables(index)) {
+        QStringList uses;
+        for (const VariableSite& site : v.uses)
+            uses << u"%1:%2"_s.arg(index.ModuleName(site.module))
+                        .arg(index.Module(site.module).variables[std::size_t(site.use)].literal.line);
+        rows << u"%1 %2/%3 %4"_s.arg(v.name).arg(v.reads).arg(v.writes).arg(uses.join(u' '));
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        u"зонт 1/0 main.pua:17"_s,
+                        u"ключ 1/1 main.pua:4 garden.pua:4"_s,
+                        u"кюч 1/0 main.pua:14"_s,
+                        u"монетки 1/0 main.pua:16"_s,
+                        u"монеты 1/1 main.pua:5 main.pua:15"_s,
+                        u"пароль 0/1 garden.pua:6"_s,
+                        u"счёт 0/1 main.pua:6"_s,
+                    }));
+}
+
+TEST(Variables, ProblemsInTheCheck)
+{
+    const CheckResult result = CheckProjectLines(kVars + u"vars.xml"_s);
+    QStringList variableLines;
+    for (const QString& line : result.lines)
+        if (line.contains(u"Переменная"_s))
+            variableLines << line.mid(line.indexOf(u"vars/"_s));
+    EXPECT_EQ(variableLines,
+              (QStringList{
+                  u"vars/main.pua:7: сведения: Переменная \"счёт\" задаётся, но нигде не читается"_s,
+                  u"vars/main.pua:15: предупреждение: Переменная \"кюч\" читается, но нигде не задаётся — возможно \"ключ\""_s,
+                  u"vars/main.pua:17: предупреждение: Переменная \"монетки\" читается, но нигде не задаётся — возможно "
+                  u"\"монеты\""_s,
+                  u"vars/main.pua:18: предупреждение: Переменная \"зонт\" читается, но нигде не задаётся"_s,
+                  u"vars/garden.pua:7: сведения: Переменная \"пароль\" задаётся, но нигде не читается"_s,
+              }));
+}
+
+TEST(Variables, TheProblemUnderlinesTheLiteral)
+{
+    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('ab'))"_s, u"set('ac', 1)"_s}, true}});
+    const std::vector<Problem> problems = FindProblems(index, [](const QString&) { return true; });
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].kind, ProblemKind::UnsetVariable);
+    EXPECT_EQ(problems[0].span, (TextSpan{0, 6, 4}));
+    EXPECT_EQ(ProblemMessage(problems[0], 0), u"Переменная \"ab\" читается, но нигде не задаётся — возможно \"ac\""_s);
+    EXPECT_EQ(problems[1].kind, ProblemKind::UnreadVariable);
+    EXPECT_EQ(problems[1].level, ProblemLevel::Information);
+    EXPECT_EQ(problems[1].span, (TextSpan{1, 4, 4}));
+}
+
+} // namespace
