@@ -57,6 +57,10 @@ public:
     }
     void Beep() override {}
     int Choose(QWidget*, const QString&, const QStringList&) override { return -1; }
+    bool ConfirmPreview(QWidget*, const QString&, const QString&, const std::vector<PreviewList>&) override
+    {
+        return false;
+    }
 };
 
 // The environment's built-in names, as the keyword list holds them at start.

@@ -38,5 +38,9 @@ public:
         Stop(prompt);
     }
     int Choose(QWidget*, const QString& text, const QStringList&) override { Stop(text); }
+    bool ConfirmPreview(QWidget*, const QString&, const QString& text, const std::vector<PreviewList>&) override
+    {
+        Stop(text);
+    }
     void Beep() override {}
 };

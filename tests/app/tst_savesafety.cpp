@@ -155,6 +155,11 @@ public:
         Say(QStringLiteral("asked ") + text);
         return 0;
     }
+    bool ConfirmPreview(QWidget*, const QString&, const QString& text, const std::vector<PreviewList>&) override
+    {
+        Say(QStringLiteral("asked ") + text);
+        return true;
+    }
     void Beep() override {}
 };
 
