@@ -3,6 +3,7 @@
 #include "editing/CompletionRows.h"
 #include "editing/ItemText.h"
 #include "editing/NameLists.h"
+#include "editing/VariableCompletion.h"
 #include "platform/Guard.h"
 #include "platform/CodeEditor.h"
 
@@ -62,12 +63,14 @@ bool IsCtrlSpace(const QEvent& event)
 // Stands in for an editor's popup until the popup is wanted; it goes once the popup is there.
 class PendingPopup final : public QObject {
 public:
-    PendingPopup(NameLists& names, CodeEditor* editor) : QObject(editor), names(names), editor_(editor)
+    PendingPopup(NameLists& names, CodeEditor* editor, CompletionPopup::VariableSource variables)
+        : QObject(editor), names(names), variables(std::move(variables)), editor_(editor)
     {
         editor->installEventFilter(this);
     }
 
     NameLists& names;
+    CompletionPopup::VariableSource variables;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -112,8 +115,9 @@ void DrawItemText(QPainter& painter, int x, int y, const QString& text)
     painter.restore();
 }
 
-CompletionPopup::CompletionPopup(NameLists& names, CodeEditor* editor)
-    : QListView(editor), names_(names), editor_(editor), model_(new QStringListModel(this))
+CompletionPopup::CompletionPopup(NameLists& names, CodeEditor* editor, VariableSource variables)
+    : QListView(editor), names_(names), editor_(editor), variables_(std::move(variables)),
+      model_(new QStringListModel(this))
 {
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -139,9 +143,9 @@ CompletionPopup::CompletionPopup(NameLists& names, CodeEditor* editor)
     connect(this, &QListView::doubleClicked, this, [this] { RunGuarded([this] { Accept(); }); });
 }
 
-void CompletionPopup::Attach(NameLists& names, CodeEditor* editor)
+void CompletionPopup::Attach(NameLists& names, CodeEditor* editor, VariableSource variables)
 {
-    new PendingPopup(names, editor); // the editor owns it
+    new PendingPopup(names, editor, std::move(variables)); // the editor owns it
 }
 
 CompletionPopup* CompletionPopup::Of(CodeEditor* editor)
@@ -152,7 +156,7 @@ CompletionPopup* CompletionPopup::Of(CodeEditor* editor)
         return popup;
     for (QObject* child : editor->children()) {
         if (auto* pending = dynamic_cast<PendingPopup*>(child)) {
-            auto* popup = new CompletionPopup(pending->names, editor);
+            auto* popup = new CompletionPopup(pending->names, editor, pending->variables);
             // Out of the editor's filters at once, gone once the event it may be handling is over.
             editor->removeEventFilter(pending);
             pending->deleteLater();
@@ -165,7 +169,13 @@ CompletionPopup* CompletionPopup::Of(CodeEditor* editor)
 void CompletionPopup::Open()
 {
     line_ = editor_->CaretY() - 1;
-    start_ = int(WordStart(editor_->Line(line_), editor_->CaretX() - 1));
+    const QString line = editor_->Line(line_);
+    const std::optional<int> variable =
+        variables_ ? VariableNameStart(line, editor_->CaretX() - 1) : std::optional<int>();
+    variableMode_ = variable.has_value();
+    variableNames_ = variableMode_ ? variables_() : QStringList();
+    start_ = variableMode_ ? *variable : int(WordStart(line, editor_->CaretX() - 1));
+    word_.clear();
     Refresh();
     if (line_ < 0)
         return;
@@ -188,7 +198,15 @@ void CompletionPopup::Refresh()
     if (IsOpen() && word == word_)
         return;
     word_ = std::move(word);
-    const QList<int> rows = MatchingRows(names_.ItemList, word_);
+    QList<int> rows;
+    if (variableMode_) {
+        // A variable's name is compared as the game compares it: exactly.
+        for (int i = 0; i < variableNames_.size(); ++i)
+            if (variableNames_[i].startsWith(word_))
+                rows << i;
+    } else {
+        rows = MatchingRows(names_.ItemList, word_);
+    }
     // An empty box offers nothing and hides the text under it.
     if (rows.isEmpty()) {
         Close();
@@ -200,7 +218,7 @@ void CompletionPopup::Refresh()
     QStringList displays;
     displays.reserve(rows_.size());
     for (const int row : rows_)
-        displays << names_.InsertList.value(row);
+        displays << (variableMode_ ? variableNames_.value(row) : names_.InsertList.value(row));
     model_->setStringList(displays);
     if (!rows_.isEmpty())
         setCurrentIndex(model_->index(0));
@@ -222,6 +240,8 @@ void CompletionPopup::Close()
     model_->setStringList({});
     word_.clear();
     line_ = -1;
+    variableMode_ = false;
+    variableNames_.clear();
 }
 
 void CompletionPopup::Accept()
@@ -231,7 +251,7 @@ void CompletionPopup::Accept()
         Close();
         return;
     }
-    const QString name = names_.ItemList.value(rows_[row]);
+    const QString name = variableMode_ ? variableNames_.value(rows_[row]) : names_.ItemList.value(rows_[row]);
     const int caret = editor_->SelStart();
     const int wordLength = editor_->CaretX() - 1 - start_;
     Close();
@@ -244,7 +264,7 @@ QStringList CompletionPopup::ListedNames() const
 {
     QStringList names;
     for (const int row : rows_)
-        names << names_.ItemList.value(row);
+        names << (variableMode_ ? variableNames_.value(row) : names_.ItemList.value(row));
     return names;
 }
 

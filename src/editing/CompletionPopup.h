@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListView>
+
+#include <functional>
 #include <QStringList>
 
 class NameLists;
@@ -18,12 +20,16 @@ class CodeEditor;
 class CompletionPopup : public QListView {
     Q_OBJECT
 public:
-    // A popup for the editor, listing the rows of `names`; the editor owns it.
-    CompletionPopup(NameLists& names, CodeEditor* editor);
+    // The game's variable names for the quotes of get('…') and set('…'), asked for at Ctrl+Space.
+    using VariableSource = std::function<QStringList()>;
 
-    // Promises the editor a popup over `names`, made when it is first wanted (the first
-    // Ctrl+Space, or Of): a window restored with many others then opens without one.
-    static void Attach(NameLists& names, CodeEditor* editor);
+    // A popup for the editor, listing the rows of `names`, and inside the quotes of a get or set
+    // call the names `variables` gives; the editor owns it.
+    CompletionPopup(NameLists& names, CodeEditor* editor, VariableSource variables = {});
+
+    // Promises the editor a popup over `names` and `variables`, made when it is first wanted
+    // (the first Ctrl+Space, or Of): a window restored with many others then opens without one.
+    static void Attach(NameLists& names, CodeEditor* editor, VariableSource variables = {});
     // The popup attached to an editor (made now if it was only promised), or none.
     static CompletionPopup* Of(CodeEditor* editor);
 
@@ -55,8 +61,11 @@ private:
 
     NameLists& names_;
     CodeEditor* editor_;
+    VariableSource variables_;
     QStringListModel* model_;
-    QList<int> rows_;   // indexes into the name lists of the listed rows
+    QList<int> rows_;   // indexes into the name lists of the listed rows, or into variableNames_
+    bool variableMode_ = false; // the word is a variable's name inside get('…') or set('…'
+    QStringList variableNames_;
     QString word_;
     int line_ = -1;     // where the word starts: 0-based line and column
     int start_ = 0;

@@ -1,6 +1,7 @@
 #include "editing/ModuleEditors.h"
 
 #include "editing/CompletionPopup.h"
+#include "editing/VariableCompletion.h"
 #include "editing/Outline.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
@@ -23,7 +24,14 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
         editor = new EditorWindow(frame);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
-        CompletionPopup::Attach(frame.names(), editor->editor);
+        // The variables of the window's own project, its unsaved text included.
+        CompletionPopup::Attach(frame.names(), editor->editor, [&frame, editor] {
+            std::vector<ModuleSource> modules;
+            for (const memtext& text : frame.workspace().texts)
+                if (text.projectNumber == editor->Tag && text.name != kRemovedModuleMark)
+                    modules.push_back({text.name, text.name == editor->Caption() ? editor->editor->GetLines() : text.lines});
+            return ProjectVariableNames(modules);
+        });
         frame.AddChildWindow(editor);
         // Titled once in the area: a child window works out its elided title again at every
         // step of its entry into the area, and the title is first read when it is shown.

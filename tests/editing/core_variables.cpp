@@ -4,6 +4,7 @@
 #include "editing/ProjectCheck.h"
 #include "editing/ProjectProblems.h"
 #include "editing/ReferenceIndex.h"
+#include "editing/VariableCompletion.h"
 #include "editing/VariableIndex.h"
 #include "workspace/ProjectFile.h"
 
@@ -143,3 +144,36 @@ TEST(Variables, TheProblemUnderlinesTheLiteral)
 }
 
 } // namespace
+
+// Where Ctrl+Space offers the variables: inside the quotes of a get or set call's first
+// argument. The caret is where "|" stands; -1: not there.
+TEST(VariableCompletion, WhereTheNameStarts)
+{
+    struct Case {
+        const char16_t* line;
+        int start;
+    };
+    const Case cases[] = {
+        {u"if get('кл|", 8},       {u"set(\"x|", 5},          {u"get 'a|", 5},
+        {u"  set ( 'ab|", 9},       {u"x = get('|", 9},        {u"get('a', 'b|", -1},
+        {u"t.get('a|", -1},         {u"t:set('a|", -1},        {u"forget('a|", -1},
+        {u"-- get('a|", -1},        {u"p 'x' -- set('a|", -1}, {u"get('a') + b|", -1},
+        {u"btn('a|", -1},           {u"get(a|", -1},           {u"|", -1},
+    };
+    for (const Case& c : cases) {
+        QString line = QString::fromUtf16(c.line);
+        const int caret = int(line.indexOf(u'|'));
+        line.remove(caret, 1);
+        const std::optional<int> start = VariableNameStart(line, caret);
+        EXPECT_EQ(start.value_or(-1), c.start) << line.toStdString();
+    }
+}
+
+TEST(VariableCompletion, ProjectNamesAreSortedAndOnce)
+{
+    const std::vector<ModuleSource> modules{
+        {u"main.pua"_s, {u":старт"_s, u"set('ключ', 1)"_s, u"if get('ключ') then set('монеты', 2) end"_s}, true},
+        {u"b.pua"_s, {u"p(get('азбука'))"_s, u"-- set('нет', 1)"_s}, false},
+    };
+    EXPECT_EQ(ProjectVariableNames(modules), (QStringList{u"азбука"_s, u"ключ"_s, u"монеты"_s}));
+}

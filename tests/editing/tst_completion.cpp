@@ -93,6 +93,30 @@ private Q_SLOTS:
         QVERIFY(!t.popup->IsOpen()); // it never opens by itself
     }
 
+    void insideGetOrSetTheProjectsVariablesAreOffered()
+    {
+        Editing t;
+        t.AddModule(u"items.pua"_s, {u"set('ключ', 1)"_s, u"set('клад', 2)"_s, u"x = get('монеты')"_s});
+        // The editor's own unsaved text counts too.
+        t.Start(u"if get('кл"_s);
+        t.CtrlSpace();
+        QVERIFY(t.popup->IsOpen());
+        QCOMPARE(t.popup->ListedNames(), (QStringList{u"клад"_s, u"ключ"_s}));
+        TypeText(t.edit, u"ю"_s);
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"ключ"_s});
+        QTest::keyClick(t.edit, Qt::Key_Return);
+        QCOMPARE(t.Line(), u"if get('ключ"_s);
+
+        t.Start(u"set(\"м"_s);
+        t.CtrlSpace();
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"монеты"_s});
+        QTest::keyClick(t.edit, Qt::Key_Escape);
+        // Outside the quotes the usual rows come.
+        t.Start(u"x = strin"_s);
+        t.CtrlSpace();
+        QVERIFY(t.popup->ListedNames().contains(u"string.upper"_s));
+    }
+
     void theFirstCtrlSpaceOfAFreshWindowMakesAndOpensItsPopup()
     {
         OutlineFixture t;
