@@ -13,10 +13,10 @@ enum class Command {
     NewProject, OpenProject, ClearRecent, SaveProject, SaveProjectAs, ShowStructure, RunProject,
     CreateModule, AddModule, AddContent, EditProperties, Quit,
     Find, FindNext, Replace,
-    Undo, Redo, Cut, Copy, Paste, SelectAll, GoToLine,
+    Undo, Redo, Cut, Copy, Paste, SelectAll, GoToLine, GoToDeclaration, FindUses,
     AskInterpreter,
     CloseWindow, CloseAllWindows, CascadeWindows, TileHorizontally, TileVertically, NextWindow, PreviousWindow,
-    WorkingLayout1, WorkingLayout2,
+    WorkingLayout1, WorkingLayout2, ShowProblems,
     About, Help,
     TreeAddContent, TreeCreateModule, TreeAddModule, TreeCloseProject, TreeRemoveItem,
 };

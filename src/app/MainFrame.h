@@ -21,6 +21,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class EditorWindow;
 class FindReplaceCommands;
+class IndexKeeper;
 class PropertiesDialog;
 class RecoveryKeeper;
 
@@ -56,6 +57,7 @@ public:
     NameLists& names() override { return names_; }
     TreeView& projectTree() override { return *projectTree_; }
     IFindReplace& findReplace() override;
+    IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
     QList<QMdiSubWindow*> ChildWindows() const override;
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
@@ -132,11 +134,17 @@ public:
     void selectAll();
     // Asks for a line, numbered as the editor's gutter numbers them, and puts the caret there.
     void goToLine();
+    // Goes to the declaration of the location or function under the caret.
+    void goToDeclaration();
+    // Lists every use of the location under the caret.
+    void findUses();
     // Enables the WithEditor commands as CanAct says and shows the caret's place.
     void UpdateEditCommands();
 
     // The structure window and the child windows (WindowCommands.cpp).
     void showStructure();
+    // The "Проблемы" window of the current project.
+    void showProblems();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -206,6 +214,8 @@ private:
     QList<QMetaObject::Connection> activeConnections_;
     // Before the workspace goes, so that no pass reads it half gone.
     std::unique_ptr<RecoveryKeeper> recovery_;
+    // Likewise; it waits for its workers as it goes.
+    std::unique_ptr<IndexKeeper> indexKeeper_;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

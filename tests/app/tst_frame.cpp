@@ -228,7 +228,7 @@ private Q_SLOTS:
                 ++checked;
             }
         }
-        QCOMPARE(checked, 26);
+        QCOMPARE(checked, 29);
         QCOMPARE(editor->editor->GetLines(), before);
         QCOMPARE(editor->editor->SelText(), QStringLiteral("стр"));
     }
