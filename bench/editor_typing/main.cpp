@@ -2,12 +2,14 @@
 // with a module's text costs; then the same in an editor window of the frame, coloured, holding
 // a 100,000-line module of a project with 20 more modules: a character at the end and in the
 // middle, an Enter with what its release refreshes, and a key typed while the unsaved text is
-// being written to the recovery folder. Runs offscreen; prints
+// being written to the recovery folder or while the reference index re-reads the module. Runs
+// offscreen; prints
 // "bench NAME VALUE UNIT" lines.
 #include "BigProject.h"
 #include "editing/ModuleEditors.h"
 #include "editing/Highlighter.h"
 #include "editing/EditorWindow.h"
+#include "editing/IndexKeeper.h"
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
 #include "app/MainFrame.h"
@@ -212,6 +214,55 @@ void FrameEditor()
                 keys ? total / keys : 0.0);
     std::printf("bench editor_typing.window.key_during_recovery_write_worst.%d_lines %.2f ms\n", kMainLines, worst);
     std::printf("bench editor_typing.window.keys_during_recovery_writes %d keys\n", keys);
+
+    // The index re-reads the module a pause after the last key, on a worker: keys typed while
+    // it works are timed one by one, and the landing of its result on this thread apart.
+    IndexKeeper& index = *frame.indexKeeper();
+    frame.UpdateCommands(); // the project is indexed from here on
+    while (index.Workers().activeThreadCount() > 0 || !index.Index(number))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bool landed = false;
+    QObject::connect(&index, &IndexKeeper::Changed, &frame, [&landed] { landed = true; });
+    double indexWorst = 0, indexTotal = 0, landingWorst = 0;
+    int indexKeys = 0;
+    QElapsedTimer reindex;
+    double reindexTotal = 0;
+    for (int round = 0; round < 5; ++round) {
+        TypeKey(edit, u'ж');
+        QApplication::processEvents();
+        while (index.Workers().activeThreadCount() == 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        reindex.start();
+        landed = false;
+        int typed = 0;
+        // Each key makes the result on its way stale; ten, then the keys stop and one lands.
+        while (!landed) {
+            timer.restart();
+            if (index.Workers().activeThreadCount() > 0 && typed < 10) {
+                ++typed;
+                TypeKey(edit, u'ж');
+                QApplication::processEvents();
+                const double key = timer.nsecsElapsed() / 1e6;
+                indexWorst = std::max(indexWorst, key);
+                indexTotal += key;
+                ++indexKeys;
+            } else {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                if (landed)
+                    landingWorst = std::max(landingWorst, timer.nsecsElapsed() / 1e6);
+            }
+        }
+        reindexTotal += reindex.nsecsElapsed() / 1e6;
+    }
+    std::printf("bench editor_typing.window.key_during_index.%d_lines %.2f ms\n", kMainLines,
+                indexKeys ? indexTotal / indexKeys : 0.0);
+    std::printf("bench editor_typing.window.key_during_index_worst.%d_lines %.2f ms\n", kMainLines, indexWorst);
+    std::printf("bench editor_typing.window.keys_during_index %d keys\n", indexKeys);
+    std::printf("bench editor_typing.window.index_result_on_gui_thread_worst.%d_lines %.2f ms\n", kMainLines,
+                landingWorst);
+    // From the worker's start to the result in place, a pause and a second reading included
+    // whenever keys made the first one stale.
+    std::printf("bench editor_typing.window.reindex_until_current.%d_lines %.1f ms\n", kMainLines, reindexTotal / 5);
     window->modified = false; // closing asks nothing
 }
 

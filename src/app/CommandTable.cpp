@@ -10,6 +10,7 @@ using enum Enabled;
 constexpr QKeyCombination Key(Qt::Key key) { return QKeyCombination(key); }
 constexpr QKeyCombination Ctrl(Qt::Key key) { return Qt::CTRL | key; }
 constexpr QKeyCombination CtrlAlt(Qt::Key key) { return Qt::CTRL | Qt::ALT | key; }
+constexpr QKeyCombination Shift(Qt::Key key) { return Qt::SHIFT | key; }
 constexpr QKeyCombination kNone = QKeyCombination::fromCombined(0);
 
 // The rows in menu order. Tool slots: 1-4 the project's file, 11-12 its settings and
@@ -39,7 +40,9 @@ const CommandRow kCommands[] = {
     {Paste,            Menu::Edit,     u"Вставить",              Ctrl(Qt::Key_V),    -1, 0,  {},                                  false, &MainFrame::paste,                WithEditor},
     {SelectAll,        Menu::Edit,     u"Выделить всё",          Ctrl(Qt::Key_A),    -1, 0,  {},                                  false, &MainFrame::selectAll,            WithEditor},
     {GoToLine,         Menu::Edit,     u"Перейти к строке",      Ctrl(Qt::Key_G),    -1, 0,  {},                                  true,  &MainFrame::goToLine,             WithEditor},
-    {RenameLocation,   Menu::Edit,     u"Переименовать локацию", Qt::SHIFT | Qt::Key_F2, -1, 0, {},                               true,  &MainFrame::renameLocation,       WithEditor},
+    {GoToDeclaration,  Menu::Edit,     u"Перейти к объявлению",  Key(Qt::Key_F12),   -1, 0,  {},                                  true,  &MainFrame::goToDeclaration,      WithEditor},
+    {FindUses,         Menu::Edit,     u"Кто ведёт сюда",        Shift(Qt::Key_F12), -1, 0,  {},                                  false, &MainFrame::findUses,             WithEditor},
+    {RenameLocation,   Menu::Edit,     u"Переименовать локацию", Qt::SHIFT | Qt::Key_F2, -1, 0, {},                               false, &MainFrame::renameLocation,       WithEditor},
 
     {AskInterpreter,   Menu::Settings, u"Путь к интерпретатору", kNone,              -1, 0,  {},                                  false, &MainFrame::askInterpreter,       Always},
 
@@ -51,6 +54,7 @@ const CommandRow kCommands[] = {
     {NextWindow,       Menu::Windows,  u"Следующее",             CtrlAlt(Qt::Key_N), -1, 0,  {},                                  true,  &MainFrame::nextWindow,           Always},
     {PreviousWindow,   Menu::Windows,  u"Предыдущее",            CtrlAlt(Qt::Key_P), -1, 0,  {},                                  false, &MainFrame::previousWindow,       Always},
     {ShowVariables,    Menu::Windows,  u"Переменные",            kNone,              -1, 0,  {},                                  true,  &MainFrame::showVariables,        WithProject},
+    {ShowProblems,     Menu::Windows,  u"Проблемы",              Key(Qt::Key_F8),    -1, 0,  {},                                  false, &MainFrame::showProblems,         WithProject},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},
 

@@ -2,6 +2,7 @@
 #include "editing/FindReplaceCommands.h"
 #include "app/MainFrame.h"
 #include "editing/EditorWindow.h"
+#include "editing/LocationLinks.h"
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectFile.h"
 
@@ -58,6 +59,18 @@ void MainFrame::selectAll()
 {
     if (EditorWindow* window = ActiveEditor())
         window->editor->selectAll();
+}
+
+void MainFrame::goToDeclaration()
+{
+    if (EditorWindow* window = ActiveEditor())
+        GoToDeclaration(*this, *window);
+}
+
+void MainFrame::findUses()
+{
+    if (EditorWindow* window = ActiveEditor())
+        ShowUses(*this, *window);
 }
 
 void MainFrame::goToLine()

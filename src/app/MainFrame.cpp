@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+#include "editing/IndexKeeper.h"
+#include "editing/LocationLinks.h"
 
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
@@ -64,6 +66,7 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
       recentPath_(std::move(paths.recentProjects))
 {
     recovery_ = std::make_unique<RecoveryKeeper>(*this, std::move(paths.recovery));
+    indexKeeper_ = std::make_unique<IndexKeeper>(*this);
     if (!recentPath_.isEmpty())
         if (QFile file(recentPath_); file.open(QIODevice::ReadOnly))
             recentProjects_ = ReadRecentProjects(file.readAll());
@@ -251,6 +254,8 @@ void MainFrame::UpdateCommands()
     RefreshMarks();
     // Whatever a command changed, the next pass keeps it should it be unsaved.
     recovery_->Changed();
+    // A project that entered or left, a module added or removed: indexed anew.
+    indexKeeper_->Sync();
 }
 
 void MainFrame::UpdateEditCommands()
@@ -288,7 +293,9 @@ bool MainFrame::CanAct(Command command) const
     case Command::Copy: return edit.hasSelectedText();
     case Command::Paste: return !edit.isReadOnly() && clipboardHasText_;
     case Command::SelectAll: return edit.length() > 0;
-    case Command::GoToLine: return true;
+    case Command::GoToLine:
+    case Command::GoToDeclaration:
+    case Command::FindUses: return true;
     case Command::RenameLocation: return !edit.isReadOnly();
     default: return false;
     }
@@ -311,6 +318,10 @@ void MainFrame::FollowActiveWindow(QMdiSubWindow* window)
         disconnect(connection);
     activeConnections_.clear();
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
+        indexKeeper_->Follow(*editorWindow);
+        connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
+            RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
+        });
         CodeEditor* edit = editorWindow->editor;
         const auto update = [this] { RunGuarded([this] { UpdateEditCommands(); }); };
         activeConnections_ << connect(edit, &QsciScintilla::cursorPositionChanged, this, update)

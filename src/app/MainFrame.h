@@ -21,6 +21,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class EditorWindow;
 class FindReplaceCommands;
+class IndexKeeper;
 class PropertiesDialog;
 class StateKeeper;
 class RecoveryKeeper;
@@ -57,6 +58,7 @@ public:
     NameLists& names() override { return names_; }
     TreeView& projectTree() override { return *projectTree_; }
     IFindReplace& findReplace() override;
+    IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
     QList<QMdiSubWindow*> ChildWindows() const override;
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
@@ -142,11 +144,17 @@ public:
     void renameLocation();
     // Opens the current project's "Переменные" window (ReferenceCommands.cpp).
     void showVariables();
+    // Goes to the declaration of the location or function under the caret.
+    void goToDeclaration();
+    // Lists every use of the location under the caret.
+    void findUses();
     // Enables the WithEditor commands as CanAct says and shows the caret's place.
     void UpdateEditCommands();
 
     // The structure window and the child windows (WindowCommands.cpp).
     void showStructure();
+    // The "Проблемы" window of the current project.
+    void showProblems();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -220,6 +228,8 @@ private:
     // Before the workspace goes, so that no pass reads it half gone.
     std::unique_ptr<RecoveryKeeper> recovery_;
     StateKeeper* stateKeeper_ = nullptr;
+    // Likewise; it waits for its workers as it goes.
+    std::unique_ptr<IndexKeeper> indexKeeper_;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

@@ -1,6 +1,7 @@
 // The frame's window commands: the structure window, arranging the child windows, the list.
 #include "app/MainFrame.h"
 
+#include "editing/PlaceListWindow.h"
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
@@ -49,6 +50,11 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
 void MainFrame::showStructure()
 {
     ShowStructure(*this);
+}
+
+void MainFrame::showProblems()
+{
+    ShowProblemsWindow(*this);
 }
 
 void MainFrame::closeWindow()

@@ -3,6 +3,8 @@
 #include "editing/Highlighter.h"
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
+#include "editing/ProjectProblems.h"
+#include "editing/ReferenceIndex.h"
 #include "editing/OutlineRefresh.h"
 #include "editing/SearchColumn.h"
 #include "platform/Guard.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
@@ -70,6 +73,53 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     connect(searchBar, &QLineEdit::textChanged, this, Guard(this, &EditorWindow::searchTextChanged));
     connect(searchBar, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { searchKeyDown(Qt::Key_Return); }); });
     connect(functionList, &QComboBox::activated, this, Guard(this, &EditorWindow::functionChosen));
+    editor->DefineMark(kErrorMark, QsciScintilla::SquiggleIndicator, QColor(220, 0, 0));
+    editor->DefineMark(kWarningMark, QsciScintilla::SquiggleIndicator, QColor(230, 140, 0));
+    editor->DefineMark(kDynamicMark, QsciScintilla::DotsIndicator, QColor(90, 90, 200));
+    connect(editor, &CodeEditor::Dwell, this,
+            [this](int line, int column, QPoint at) { RunGuarded([&] { showHint(line, column, at); }); });
+    connect(editor, &CodeEditor::DwellEnd, this, [] { QToolTip::hideText(); });
+}
+
+void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems)
+{
+    (void)index;
+    for (const int mark : {kErrorMark, kWarningMark, kDynamicMark})
+        editor->ClearMarks(mark);
+    hints_.clear();
+    for (const Problem& problem : problems) {
+        if (problem.module != module)
+            continue;
+        int mark = -1;
+        switch (problem.kind) {
+        case ProblemKind::MissingLocation:
+        case ProblemKind::MissingInclude: mark = kErrorMark; break;
+        case ProblemKind::MissingMentioned:
+        case ProblemKind::DuplicateLocation: mark = kWarningMark; break;
+        case ProblemKind::DynamicJump: mark = kDynamicMark; break;
+        default: break; // reachability is the window's, not the text's
+        }
+        if (mark < 0)
+            continue;
+        editor->AddMark(mark, problem.span.line, problem.span.column, problem.span.length);
+        hints_.push_back({problem.span, ProblemMessage(problem, 0)});
+    }
+}
+
+QString EditorWindow::HintAt(int line, int column) const
+{
+    QStringList texts;
+    for (const MarkHint& hint : hints_)
+        if (hint.span.line == line && column >= hint.span.column && column < hint.span.column + hint.span.length)
+            texts << hint.text;
+    return texts.join(u'\n');
+}
+
+void EditorWindow::showHint(int line, int column, QPoint at)
+{
+    const QString text = HintAt(line, column);
+    if (!text.isEmpty())
+        QToolTip::showText(editor->mapToGlobal(at), text, editor);
 }
 
 void EditorWindow::activated()

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "editing/ModuleIndex.h"
 #include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
+
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class IFrame;
 class CodeEditor;
+class ReferenceIndex;
 struct OutlineWindow;
+struct Problem;
 
 // An editor window: the working copy of one main file or module of one open project. The
 // caption is the module's name as the tree shows it, the Tag its project's number; the text
@@ -42,6 +47,17 @@ public:
     // project's active module is forgotten.
     Answer ConfirmText();
 
+    // The marks of the problems found in module `module` of the index: a wavy line under a
+    // missing target or include (red for an error, orange for a warning such as a second
+    // declaration), a dotted one under a dynamic target; each with its message as the hint.
+    void ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems);
+    // The hint of the mark at (line, column), 0-based; empty where there is none.
+    QString HintAt(int line, int column) const;
+    // The indicators of the marks.
+    static constexpr int kErrorMark = 20;
+    static constexpr int kWarningMark = 21;
+    static constexpr int kDynamicMark = 22;
+
     // The module name shown in the caption, without the unsaved mark.
     QString Caption() const { return CaptionOf(this); }
     // Titles the window with the module's name; the title shows the unsaved mark while the
@@ -67,5 +83,13 @@ private:
     // The parts the outline refresh and the jump work on.
     OutlineWindow OutlineParts();
 
+    // The mouse rests at (line, column): the hint of the mark there, if any.
+    void showHint(int line, int column, QPoint at);
+
     IFrame& frame_;
+    struct MarkHint {
+        TextSpan span;
+        QString text;
+    };
+    std::vector<MarkHint> hints_;
 };

@@ -1,5 +1,6 @@
 #include "editing/StructureWindow.h"
 
+#include "editing/IndexKeeper.h"
 #include "editing/ModuleEditors.h"
 #include "editing/NameLists.h"
 #include "editing/Outline.h"
@@ -14,6 +15,7 @@
 #include "workspace/Workspace.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,30 @@ namespace {
 
 // Where the filter's next search starts, shared by every structure window.
 int filterPos = 0;
+
+// Beside each location: how many jumps lead to it; one that none leads to is greyed, with a hint.
+void ShowJumpCounts(TreeView& tree, const ReferenceIndex& index)
+{
+    tree.setColumnCount(2);
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree.header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    for (int m = 0; m < tree.topLevelItemCount(); ++m) {
+        QTreeWidgetItem* module = tree.topLevelItem(m);
+        for (int i = 0; i < module->childCount(); ++i) {
+            QTreeWidgetItem* node = module->child(i);
+            if (TreeView::NodePicture(node) != picRoom)
+                continue;
+            const int count = index.JumpCount(node->text(0));
+            node->setText(1, QString::number(count));
+            node->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            if (count == 0) {
+                node->setForeground(0, QColor(128, 128, 128));
+                node->setToolTip(0, kNoJumpsHint);
+            }
+        }
+    }
+}
 
 void ExpandWithDescendants(QTreeWidgetItem* node)
 {
@@ -222,6 +248,9 @@ StructureWindow* ShowStructure(IFrame& frame)
     // The scan sorts the tree as it goes; without entries it has not run, so sort here too.
     tree.SetSortByText(false);
     tree.SetSortByText(true);
+    if (IndexKeeper* keeper = frame.indexKeeper())
+        if (const ReferenceIndex* index = keeper->Current(ws.currentProject))
+            ShowJumpCounts(tree, *index);
 
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
         QTreeWidgetItem* node = *it;

@@ -2,6 +2,8 @@
 
 #include "platform/ChildWindow.h"
 
+#include <QString>
+
 class IFrame;
 class QAction;
 class QLabel;
@@ -46,6 +48,9 @@ protected:
 private:
     IFrame& frame_;
 };
+
+// The hint on a location that no jump leads to.
+inline const QString kNoJumpsHint = QStringLiteral("Сюда не ведёт ни один переход");
 
 // The caption of a project's structure window.
 QString StructureCaption(const QString& title);

@@ -19,6 +19,8 @@ constexpr int kTextGap = 4;       // pixels between the gutter and the text
 constexpr int kTabWidth = 8;
 constexpr int kTextPixels = 13;
 constexpr int kGutterPixels = 11;
+// How long the mouse rests before a mark's hint shows.
+constexpr long kDwellMs = 500;
 
 // Every CR LF, lone CR and lone LF becomes CR LF, so that each line end counts 2.
 template <typename Text>
@@ -90,6 +92,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
                       &QsciScintillaBase::SCN_MODIFIED),
             this, &CodeEditor::OnModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { RefreshGutter(); });
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &CodeEditor::OnDwell);
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { Q_EMIT DwellEnd(); });
     RefreshGutter();
 }
 
@@ -413,6 +417,49 @@ void CodeEditor::EnsureCharacterIndex() const
         SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(missing));
 }
 
+void CodeEditor::DefineMark(int indicator, int style, const QColor& colour)
+{
+    const auto number = static_cast<unsigned long>(indicator);
+    SendScintilla(SCI_INDICSETSTYLE, number, static_cast<long>(style));
+    SendScintilla(SCI_INDICSETFORE, number, colour);
+    // The rest (dwell, Ctrl+click) asks nothing of a caller: marks come with their hints.
+    if (SendScintilla(SCI_GETMOUSEDWELLTIME) != kDwellMs)
+        SendScintilla(SCI_SETMOUSEDWELLTIME, static_cast<unsigned long>(kDwellMs));
+}
+
+void CodeEditor::ClearMarks(int indicator)
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+}
+
+void CodeEditor::AddMark(int indicator, int line, int column, int length)
+{
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT) || length <= 0)
+        return;
+    const long from = BytePosInLine(line, column);
+    const long to = BytePosInLine(line, column + length);
+    if (to <= from)
+        return;
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), to - from);
+}
+
+bool CodeEditor::HasMark(int indicator, int line, int column) const
+{
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT))
+        return false;
+    return SendScintilla(SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), BytePosInLine(line, column)) != 0;
+}
+
+void CodeEditor::OnDwell(int bytePos, int x, int y)
+{
+    if (bytePos < 0)
+        return;
+    const auto line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos)));
+    Q_EMIT Dwell(line, ColumnOf(bytePos), QPoint(x, y));
+}
+
 long CodeEditor::BytePos(int pos) const
 {
     EnsureCharacterIndex();
@@ -512,6 +559,8 @@ void CodeEditor::mousePressEvent(QMouseEvent* event)
 {
     QsciScintilla::mousePressEvent(event);
     TrimLineLeft();
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier)
+        Q_EMIT CtrlClicked();
 }
 
 void CodeEditor::TrimLineLeft()

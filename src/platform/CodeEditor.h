@@ -88,12 +88,29 @@ public:
     // The text shown in the gutter beside line i (0-based), for checking the numbering.
     QString GutterText(int i) const;
 
+    // Marks: a Scintilla indicator drawn under runs of a line, the run given as the index gives
+    // it (0-based line, UTF-16 column and length), so that no caller meets a byte position.
+    // Defines how marks of this indicator look.
+    void DefineMark(int indicator, int style, const QColor& colour);
+    // Takes every mark of this indicator away.
+    void ClearMarks(int indicator);
+    // Marks a run of a line (clamped to the line's text).
+    void AddMark(int indicator, int line, int column, int length);
+    // Whether the character at (line, column) carries a mark of this indicator.
+    bool HasMark(int indicator, int line, int column) const;
+
 Q_SIGNALS:
     // Raised by every edit recorded for undo (typing, paste, delete, undo, redo, SetSelText),
     // while the editor is still inside the edit: a handler may read the text but not change it.
     void Change();
     // A key was released (auto-repeat releases are not reported).
     void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The mouse rested over the text at (line, column), 0-based, `at` in the editor's own
+    // coordinates; DwellEnd when it moves on.
+    void Dwell(int line, int column, QPoint at);
+    void DwellEnd();
+    // A click with Ctrl held, once the caret is where it was clicked.
+    void CtrlClicked();
 
 protected:
     // A shortcut that an enabled command of the editor's window claims goes to that command,
@@ -137,6 +154,7 @@ private:
     // Whether an enabled command of the window has this key as its shortcut.
     bool WindowClaims(const QKeyEvent& key) const;
     void RefreshGutter();
+    void OnDwell(int bytePos, int x, int y);
     void PlaceCaret(long bytePos);
 
     bool loading_ = false;   // inside SetLines: modifications are not edits

@@ -4,6 +4,7 @@
 #include <QString>
 
 class IFindReplace;
+class IndexKeeper;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -33,6 +34,9 @@ public:
     virtual TreeView& projectTree() = 0;
     // The find and replace dialogs and the search position that every editor shares.
     virtual IFindReplace& findReplace() = 0;
+    // The reference index of every open project, kept current as the user types; none in a
+    // frame that keeps no index.
+    virtual IndexKeeper* indexKeeper() { return nullptr; }
 
     // The child windows, most recently active first: every routine that walks them uses this.
     virtual QList<QMdiSubWindow*> ChildWindows() const = 0;

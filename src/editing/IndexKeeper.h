@@ -1,0 +1,88 @@
+#pragma once
+
+#include "editing/ProjectProblems.h"
+#include "editing/ReferenceIndex.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <map>
+#include <vector>
+
+class EditorWindow;
+class IFrame;
+
+// The reference index of every open project and its problems, kept current from the texts in
+// the workspace and in the open editors (unsaved edits count). A project is indexed when it
+// enters the workspace or its modules change; a module is re-indexed a short pause after the
+// last edit, off the user interface thread: its lines are copied, read by IndexModule on a
+// worker, and the result put in place on this thread, unless the module was edited (or brought
+// up to date by Current) meanwhile, when the stale result is dropped. Typing never waits.
+class IndexKeeper : public QObject {
+    Q_OBJECT
+public:
+    // How long after the last edit a module is re-indexed.
+    static constexpr int kPauseMs = 400;
+
+    explicit IndexKeeper(IFrame& frame, QObject* parent = nullptr);
+    // Waits for the workers, whose results then go nowhere.
+    ~IndexKeeper() override;
+
+    // Brings the projects in step with the workspace: a project that entered or whose module
+    // list changed is indexed anew, a closed one is forgotten. Cheap when nothing changed.
+    void Sync();
+    // Follows an editor window: its edits re-index its module after the pause, and its going
+    // (its text falling back to the workspace's) re-indexes it too. Its marks are kept current.
+    void Follow(EditorWindow& window);
+    // The module of that project was edited: it is re-indexed after the pause.
+    void Edited(int projectNumber, const QString& module);
+
+    // The project's index as it is, or none while the project is not indexed yet.
+    const ReferenceIndex* Index(int projectNumber) const;
+    // The project's index brought up to date on this thread first (every pending edit read
+    // now), for a command that acts on the text under the caret; none for no such project.
+    const ReferenceIndex* Current(int projectNumber);
+    // The project's problems as FindProblems orders them (none while it is not indexed).
+    const std::vector<Problem>& Problems(int projectNumber) const;
+
+    // The worker pool (one thread, so that results come in the order asked): a test holds it
+    // busy to see a stale result dropped.
+    QThreadPool& Workers() { return workers_; }
+
+Q_SIGNALS:
+    // The index or the problems of the project changed, or the current project did.
+    void Changed(int projectNumber);
+
+private:
+    struct ProjectState {
+        QString dir;
+        QStringList modules; // in tree order
+        std::vector<bool> mains;
+        ReferenceIndex index;
+        std::vector<Problem> problems;
+        bool built = false;
+        int generation = 0;                 // of the module list: a new build bumps it
+        std::vector<int> moduleGenerations; // of each module's text: an edit bumps it
+        QSet<int> dirty;                    // edited, waiting for the pause
+        QSet<int> pending;                  // on a worker now
+    };
+
+    // The module list of a project, as its tree shows it.
+    void ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const;
+    // The module's text now: its editor's when one is open and filled, else the workspace's.
+    QStringList LinesOf(int projectNumber, const QString& module) const;
+    void StartBuild(int projectNumber, ProjectState& state);
+    void ReindexDirty();
+    void Recheck(int projectNumber, ProjectState& state);
+    // Puts the problems of the project into the marks of its open editors.
+    void MarkEditors(int projectNumber);
+
+    IFrame& frame_;
+    std::map<int, ProjectState> projects_;
+    int lastCurrent_ = -1;
+    QTimer pause_;
+    QThreadPool workers_;
+};
