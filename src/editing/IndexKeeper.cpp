@@ -18,6 +18,16 @@ namespace {
 
 const std::vector<Problem> kNoProblems;
 
+// The problems of an index, its includes looked for in `folder` as opening a project finds a
+// module: by letter case where need be. Reads only its arguments and the disk: any thread.
+std::vector<Problem> ProblemsOf(const ReferenceIndex& index, const QString& folder)
+{
+    return FindProblems(index, [&folder](const QString& name) {
+        const DiskMatch match = MatchOnDisk(folder, name);
+        return match.found && !match.ambiguous() && QFileInfo(match.path).isFile();
+    });
+}
+
 } // namespace
 
 IndexKeeper::IndexKeeper(IFrame& frame, QObject* parent) : QObject(parent), frame_(frame)
@@ -102,16 +112,17 @@ void IndexKeeper::StartBuild(int projectNumber, ProjectState& state)
     std::vector<ModuleSource> sources;
     for (qsizetype i = 0; i < state.modules.size(); ++i)
         sources.push_back({state.modules[i], LinesOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]});
-    workers_.start([this, projectNumber, generation, sources = std::move(sources)] {
-        ReferenceIndex index(sources);
-        QMetaObject::invokeMethod(this, [this, projectNumber, generation, index = std::move(index)]() mutable {
+    workers_.start([this, projectNumber, generation, folder = state.dir, sources = std::move(sources)] {
+        Snapshot index = std::make_shared<const ReferenceIndex>(sources);
+        std::vector<Problem> problems = ProblemsOf(*index, folder);
+        QMetaObject::invokeMethod(this, [this, projectNumber, generation, index = std::move(index),
+                                         problems = std::move(problems)]() mutable {
             const auto it = projects_.find(projectNumber);
             if (it == projects_.end() || it->second.generation != generation)
                 return;
             ProjectState& state = it->second;
-            state.index = std::move(index);
             state.built = true;
-            Recheck(projectNumber, state);
+            Publish(projectNumber, state, std::move(index), std::move(problems));
         }, Qt::QueuedConnection);
     });
 }
@@ -167,37 +178,61 @@ void IndexKeeper::ReindexDirty()
                 pause_.start();
             continue;
         }
+        if (state.dirty.isEmpty())
+            continue;
+        // Every module edited since the last pass in one task: they all start from the index
+        // as it is now, and the result replaces that index only if nothing else did first.
+        struct Edit {
+            int module;
+            int generation;
+            QStringList lines;
+        };
+        std::vector<Edit> edits;
         for (const int module : std::as_const(state.dirty)) {
-            const int generation = state.generation;
-            const int moduleGeneration = state.moduleGenerations[std::size_t(module)];
-            QStringList lines = LinesOf(projectNumber, state.modules[module]);
+            edits.push_back({module, state.moduleGenerations[std::size_t(module)], LinesOf(projectNumber, state.modules[module])});
             state.pending.insert(module);
-            const int number = projectNumber;
-            workers_.start([this, number, generation, module, moduleGeneration, lines = std::move(lines)] {
-                ModuleIndex index = IndexModule(lines);
-                QMetaObject::invokeMethod(this, [this, number, generation, module, moduleGeneration,
-                                                 index = std::move(index)]() mutable {
-                    const auto it = projects_.find(number);
-                    if (it == projects_.end() || it->second.generation != generation
-                        || it->second.moduleGenerations[std::size_t(module)] != moduleGeneration)
-                        return; // edited since: a newer text is read later, or was already
-                    it->second.pending.remove(module);
-                    it->second.index.Replace(module, std::move(index));
-                    Recheck(number, it->second);
-                }, Qt::QueuedConnection);
-            });
         }
         state.dirty.clear();
+        const int generation = state.generation;
+        const int number = projectNumber;
+        workers_.start([this, number, generation, base = state.index, folder = state.dir, edits = std::move(edits)] {
+            auto next = std::make_shared<ReferenceIndex>(*base);
+            for (const Edit& edit : edits)
+                next->Replace(edit.module, IndexModule(edit.lines));
+            std::vector<Problem> problems = ProblemsOf(*next, folder);
+            QMetaObject::invokeMethod(this, [this, number, generation, base, edits, next = Snapshot(std::move(next)),
+                                             problems = std::move(problems)]() mutable {
+                const auto it = projects_.find(number);
+                if (it == projects_.end() || it->second.generation != generation)
+                    return;
+                ProjectState& state = it->second;
+                bool stale = false;
+                for (const Edit& edit : edits)
+                    stale = stale || state.moduleGenerations[std::size_t(edit.module)] != edit.generation;
+                if (stale)
+                    return; // edited since: a newer text is read later, or was already
+                for (const Edit& edit : edits)
+                    state.pending.remove(edit.module);
+                if (state.index != base) {
+                    // Another result took the place first: these modules are read again on it.
+                    for (const Edit& edit : edits)
+                        state.dirty.insert(edit.module);
+                    pause_.start();
+                    return;
+                }
+                Publish(number, state, std::move(next), std::move(problems));
+            }, Qt::QueuedConnection);
+        });
     }
 }
 
-const ReferenceIndex* IndexKeeper::Index(int projectNumber) const
+IndexKeeper::Snapshot IndexKeeper::Index(int projectNumber) const
 {
     const auto it = projects_.find(projectNumber);
-    return it != projects_.end() && it->second.built ? &it->second.index : nullptr;
+    return it != projects_.end() && it->second.built ? it->second.index : nullptr;
 }
 
-const ReferenceIndex* IndexKeeper::Current(int projectNumber)
+IndexKeeper::Snapshot IndexKeeper::Current(int projectNumber)
 {
     Sync();
     const auto it = projects_.find(projectNumber);
@@ -205,26 +240,29 @@ const ReferenceIndex* IndexKeeper::Current(int projectNumber)
         return nullptr;
     ProjectState& state = it->second;
     // Whatever is on its way is older than what is read here.
+    std::shared_ptr<ReferenceIndex> next;
     if (!state.built) {
         ++state.generation;
         std::vector<ModuleSource> sources;
         for (qsizetype i = 0; i < state.modules.size(); ++i)
             sources.push_back({state.modules[i], LinesOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]});
-        state.index.Build(sources);
+        next = std::make_shared<ReferenceIndex>(sources);
         state.built = true;
         state.moduleGenerations.assign(std::size_t(state.modules.size()), 0);
     } else {
         if (state.dirty.isEmpty() && state.pending.isEmpty())
-            return &state.index;
+            return state.index;
+        next = std::make_shared<ReferenceIndex>(*state.index);
         for (const int module : state.dirty + state.pending) {
             ++state.moduleGenerations[std::size_t(module)];
-            state.index.Update(module, LinesOf(projectNumber, state.modules[module]));
+            next->Update(module, LinesOf(projectNumber, state.modules[module]));
         }
     }
     state.dirty.clear();
     state.pending.clear();
-    Recheck(projectNumber, state);
-    return &state.index;
+    std::vector<Problem> problems = ProblemsOf(*next, state.dir);
+    Publish(projectNumber, state, std::move(next), std::move(problems));
+    return state.index;
 }
 
 const std::vector<Problem>& IndexKeeper::Problems(int projectNumber) const
@@ -233,14 +271,10 @@ const std::vector<Problem>& IndexKeeper::Problems(int projectNumber) const
     return it != projects_.end() && it->second.built ? it->second.problems : kNoProblems;
 }
 
-void IndexKeeper::Recheck(int projectNumber, ProjectState& state)
+void IndexKeeper::Publish(int projectNumber, ProjectState& state, Snapshot index, std::vector<Problem> problems)
 {
-    const QString folder = state.dir;
-    // An include is found as opening a project finds a module: by letter case where need be.
-    state.problems = FindProblems(state.index, [&folder](const QString& name) {
-        const DiskMatch match = MatchOnDisk(folder, name);
-        return match.found && !match.ambiguous() && QFileInfo(match.path).isFile();
-    });
+    state.index = std::move(index);
+    state.problems = std::move(problems);
     MarkEditors(projectNumber);
     Q_EMIT Changed(projectNumber);
 }
@@ -257,6 +291,6 @@ void IndexKeeper::MarkEditors(int projectNumber)
             continue;
         const int module = int(state.modules.indexOf(editor->Caption()));
         if (module >= 0)
-            editor->ShowProblems(state.index, module, state.problems);
+            editor->ShowProblems(*state.index, module, state.problems);
     }
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class EditorWindow;
@@ -19,8 +20,9 @@ class IFrame;
 // the workspace and in the open editors (unsaved edits count). A project is indexed when it
 // enters the workspace or its modules change; a module is re-indexed a short pause after the
 // last edit, off the user interface thread: its lines are copied, read by IndexModule on a
-// worker, and the result put in place on this thread, unless the module was edited (or brought
-// up to date by Current) meanwhile, when the stale result is dropped. Typing never waits.
+// worker, which also recombines a copy of the project's index and finds its problems, and the
+// result put in place on this thread, unless the module was edited (or brought up to date by
+// Current) meanwhile, when the stale result is dropped. Typing never waits.
 class IndexKeeper : public QObject {
     Q_OBJECT
 public:
@@ -40,11 +42,14 @@ public:
     // The module of that project was edited: it is re-indexed after the pause.
     void Edited(int projectNumber, const QString& module);
 
+    // An index as the keeper hands it out: never changed once made, so that a worker may read
+    // it while this thread goes on; holding it keeps it alive after a newer one took its place.
+    using Snapshot = std::shared_ptr<const ReferenceIndex>;
     // The project's index as it is, or none while the project is not indexed yet.
-    const ReferenceIndex* Index(int projectNumber) const;
+    Snapshot Index(int projectNumber) const;
     // The project's index brought up to date on this thread first (every pending edit read
     // now), for a command that acts on the text under the caret; none for no such project.
-    const ReferenceIndex* Current(int projectNumber);
+    Snapshot Current(int projectNumber);
     // The project's problems as FindProblems orders them (none while it is not indexed).
     const std::vector<Problem>& Problems(int projectNumber) const;
 
@@ -61,7 +66,7 @@ private:
         QString dir;
         QStringList modules; // in tree order
         std::vector<bool> mains;
-        ReferenceIndex index;
+        Snapshot index;
         std::vector<Problem> problems;
         bool built = false;
         int generation = 0;                 // of the module list: a new build bumps it
@@ -76,7 +81,8 @@ private:
     QStringList LinesOf(int projectNumber, const QString& module) const;
     void StartBuild(int projectNumber, ProjectState& state);
     void ReindexDirty();
-    void Recheck(int projectNumber, ProjectState& state);
+    // Puts a new index and its problems in place and shows them.
+    void Publish(int projectNumber, ProjectState& state, Snapshot index, std::vector<Problem> problems);
     // Puts the problems of the project into the marks of its open editors.
     void MarkEditors(int projectNumber);
 

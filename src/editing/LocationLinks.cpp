@@ -25,7 +25,7 @@ QString CallNameAt(const QString& line, int column)
 }
 
 struct CaretPlace {
-    const ReferenceIndex* index = nullptr;
+    IndexKeeper::Snapshot index;
     int module = -1;
     int line = 0;
     int column = 0;

@@ -90,7 +90,7 @@ namespace {
 std::vector<PlaceListWindow::Row> ProblemRows(IndexKeeper& keeper, int projectNumber)
 {
     std::vector<PlaceListWindow::Row> rows;
-    const ReferenceIndex* index = keeper.Index(projectNumber);
+    const IndexKeeper::Snapshot index = keeper.Index(projectNumber);
     if (!index)
         return rows;
     for (const Problem& problem : keeper.Problems(projectNumber)) {

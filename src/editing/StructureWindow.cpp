@@ -249,7 +249,7 @@ StructureWindow* ShowStructure(IFrame& frame)
     tree.SetSortByText(false);
     tree.SetSortByText(true);
     if (IndexKeeper* keeper = frame.indexKeeper())
-        if (const ReferenceIndex* index = keeper->Current(ws.currentProject))
+        if (const IndexKeeper::Snapshot index = keeper->Current(ws.currentProject))
             ShowJumpCounts(tree, *index);
 
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
