@@ -6,6 +6,8 @@
 #include "editing/ReferenceIndex.h"
 #include "workspace/ProjectFile.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -20,18 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* out)
-{
-    *out << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << "\n";
-    for (const QString& s : list)
-        *out << "    " << s.toStdString() << "\n";
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -4,41 +4,19 @@
 #include "editing/RenamePlan.h"
 #include "workspace/ProjectFile.h"
 
+#include "VarsFixture.h"
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 using namespace Qt::StringLiterals;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* out)
-{
-    *out << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << "\n";
-    for (const QString& s : list)
-        *out << "    " << s.toStdString() << "\n";
-}
-QT_END_NAMESPACE
 
 namespace {
 
-const QString kVars = QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/vars/");
 
-std::vector<ModuleSource> Fixture()
-{
-    std::vector<ModuleSource> modules;
-    for (const auto& [name, main] : {std::pair{u"main.pua"_s, true}, std::pair{u"garden.pua"_s, false}}) {
-        QString error;
-        const std::optional<QStringList> lines = ReadTextFile(kVars + name, &error);
-        if (!lines)
-            ADD_FAILURE() << error.toStdString();
-        modules.push_back({name, lines.value_or(QStringList()), main});
-    }
-    return modules;
-}
 
 std::vector<QStringList> Texts(const std::vector<ModuleSource>& modules)
 {
@@ -59,7 +37,7 @@ int BrokenJumps(const ReferenceIndex& index)
 
 TEST(RenamePlan, ChangesEveryLiteralAndListsTheRestForChecking)
 {
-    const std::vector<ModuleSource> modules = Fixture();
+    const std::vector<ModuleSource> modules = VarsFixture();
     const ReferenceIndex index(modules);
     const RenamePlan plan = PlanRename(index, Texts(modules), u"сад"_s, u"парк"_s);
     ASSERT_TRUE(plan.refusal.isEmpty()) << plan.refusal.toStdString();
@@ -127,7 +105,7 @@ TEST(RenamePlan, SeveralOnOneLineAndUnclosedLiterals)
 
 TEST(RenamePlan, Refusals)
 {
-    const std::vector<ModuleSource> modules = Fixture();
+    const std::vector<ModuleSource> modules = VarsFixture();
     const ReferenceIndex index(modules);
     struct Case {
         QString from;
@@ -163,7 +141,7 @@ TEST(RenamePlan, Refusals)
 
 TEST(RenamePlan, TextsThatAreNotThoseIndexedAreRefused)
 {
-    const std::vector<ModuleSource> modules = Fixture();
+    const std::vector<ModuleSource> modules = VarsFixture();
     const ReferenceIndex index(modules);
     std::vector<QStringList> texts = Texts(modules);
     texts[1] = QStringList{u"короче"_s};

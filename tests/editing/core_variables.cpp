@@ -8,24 +8,15 @@
 #include "editing/VariableIndex.h"
 #include "workspace/ProjectFile.h"
 
+#include "VarsFixture.h"
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 using namespace Qt::StringLiterals;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* out)
-{
-    *out << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << "\n";
-    for (const QString& s : list)
-        *out << "    " << s.toStdString() << "\n";
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -77,22 +68,10 @@ TEST(EditDistance, CountsAndStopsPastTheLimit)
     EXPECT_EQ(EditDistance(u"ab", u"ba", 2), 2);
 }
 
-std::vector<ModuleSource> Fixture()
-{
-    std::vector<ModuleSource> modules;
-    for (const auto& [name, main] : {std::pair{u"main.pua"_s, true}, std::pair{u"garden.pua"_s, false}}) {
-        QString error;
-        const std::optional<QStringList> lines = ReadTextFile(kVars + name, &error);
-        if (!lines)
-            ADD_FAILURE() << error.toStdString();
-        modules.push_back({name, lines.value_or(QStringList()), main});
-    }
-    return modules;
-}
 
 TEST(Variables, FixtureRows)
 {
-    const ReferenceIndex index(Fixture());
+    const ReferenceIndex index(VarsFixture());
     QStringList rows;
     for (const GameVariable& v : CollectVariables(index)) {
         QStringList uses;
