@@ -35,6 +35,7 @@
 //        bench_index --whole | --read the whole index, or the modules read alone, 50 times
 //                                     (for a profiler)
 
+#include "Timing.h"
 #include "editing/ProjectCheck.h"
 #include "editing/ProjectProblems.h"
 #include "editing/ReferenceIndex.h"
@@ -127,29 +128,9 @@ QStringList Module(int m, int firstLocation, int locations, Random& random)
     return lines;
 }
 
-template <class F>
-double TimeMs(F&& run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <class F>
-double MedianMs(int rounds, F&& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i)
-        times.push_back(TimeMs(run));
-    return Median(std::move(times));
-}
+using bench::Median;
+using bench::MedianMs;
+using bench::TimeMs;
 
 void Print(const char* name, double value, const char* unit)
 {

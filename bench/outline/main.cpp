@@ -12,6 +12,7 @@
 // Usage: bench_outline             everything
 //        bench_outline --refresh   the refresh on Enter alone
 
+#include "Timing.h"
 #include "support/FakeFrame.h"
 #include "editing/OutlineScan.h"
 #include "editing/EditorWindow.h"
@@ -110,29 +111,9 @@ public:
     void Function(const QString&, const QString&, int) override { ++entries; }
 };
 
-template <class F>
-double TimeMs(F&& run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <class F>
-double MedianMs(int rounds, F&& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i)
-        times.push_back(TimeMs(run));
-    return Median(std::move(times));
-}
+using bench::Median;
+using bench::MedianMs;
+using bench::TimeMs;
 
 // The outline of every file as opening a project makes it: the file read, decoded into the
 // lines the workspace keeps, and scanned. The lines stay in `kept`, as the workspace keeps them.
