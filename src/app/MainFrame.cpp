@@ -2,6 +2,7 @@
 #include "editing/IndexKeeper.h"
 #include "editing/LocationLinks.h"
 
+#include "app/RecentProjectsList.h"
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
 #include "editing/EditorWindow.h"
@@ -14,22 +15,17 @@
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "workspace/PropertiesDialog.h"
-#include "workspace/RecentProjects.h"
 
 #include <QActionGroup>
 #include <QEvent>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -67,9 +63,6 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
 {
     recovery_ = std::make_unique<RecoveryKeeper>(*this, std::move(paths.recovery));
     indexKeeper_ = std::make_unique<IndexKeeper>(*this);
-    if (!recentPath_.isEmpty())
-        if (QFile file(recentPath_); file.open(QIODevice::ReadOnly))
-            recentProjects_ = ReadRecentProjects(file.readAll());
     setWindowTitle(QStringLiteral("Ксалта IDE"));
     setWindowIcon(ProgramIcon());
     QFont frameFont = QApplication::font();
@@ -114,6 +107,9 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     stateKeeper_ = new StateKeeper(*this, statePath_, this);
 
     CreateCommands();
+    recent_ = new RecentProjectsList(
+        recentPath_, menu(Menu::Recent), action(Command::ClearRecent),
+        [this](const QString& file) { openRecent(file); }, [this](const QString& text) { ShowStatus(text); }, this);
     projectTree_->SetPopupMenu(menu(Menu::TreePopup));
 
     propertiesDialog = new PropertiesDialog(*this);
@@ -375,42 +371,9 @@ void MainFrame::ProjectStored(int projectNumber)
     for (memtext& text : workspace_.texts)
         if (text.projectNumber == projectNumber)
             text.unsaved = false;
-    const QString filename = workspace_.projects[std::size_t(index)].filename;
-    if (!filename.isEmpty() && !recentPath_.isEmpty()) {
-        recentProjects_ = WithRecentProject(recentProjects_, filename);
-        SaveRecentProjects();
-    }
+    recent_->Add(workspace_.projects[std::size_t(index)].filename);
     RefreshMarks();
     recovery_->WriteNow();
-}
-
-void MainFrame::SaveRecentProjects()
-{
-    if (recentPath_.isEmpty())
-        return;
-    QString error;
-    QDir().mkpath(QFileInfo(recentPath_).absolutePath());
-    // The list is a convenience: a file that cannot be written is said, never in the way.
-    if (!WriteFileWhole(recentPath_, RecentProjectsBytes(recentProjects_), &error))
-        ShowStatus(QStringLiteral("Список недавних проектов не записан: %1").arg(error));
-}
-
-void MainFrame::FillRecentList()
-{
-    qDeleteAll(recentListActions_);
-    recentListActions_.clear();
-    QMenu* recent = menu(Menu::Recent);
-    QAction* before = recent->actions().value(0);
-    for (qsizetype i = 0; i < recentProjects_.size(); ++i) {
-        const QString path = recentProjects_[i];
-        QString caption = QDir::toNativeSeparators(path);
-        caption.replace(u'&', QStringLiteral("&&"));
-        auto* entry = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption, recent);
-        connect(entry, &QAction::triggered, this, [this, path] { RunGuarded([&] { openRecent(path); }); });
-        recent->insertAction(before, entry);
-        recentListActions_ << entry;
-    }
-    action(Command::ClearRecent)->setEnabled(!recentProjects_.isEmpty());
 }
 
 void MainFrame::SetEditMenuEnabled(bool enabled)
@@ -425,6 +388,11 @@ void MainFrame::SetEditMenuEnabled(bool enabled)
         if (QAction* button = toolButton(row.command))
             button->setEnabled(enabled);
     }
+}
+
+const QStringList& MainFrame::RecentProjects() const
+{
+    return recent_->Files();
 }
 
 bool MainFrame::StateRestored() const
@@ -549,7 +517,6 @@ void MainFrame::WireTreeEvents()
     connect(projectTree_, &QTreeWidget::itemCollapsed, this, [this] { NoteStateChange(); });
     connect(splitter, &QSplitter::splitterMoved, this, [this] { NoteStateChange(); });
     connect(menu(Menu::Windows), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillWindowList));
-    connect(menu(Menu::Recent), &QMenu::aboutToShow, this, Guard(this, &MainFrame::FillRecentList));
     connect(projectTree_, &TreeView::Click, this, Guard(this, &MainFrame::treeClicked));
     connect(projectTree_, &TreeView::DblClick, this, Guard(this, &MainFrame::treeDoubleClicked));
     connect(projectTree_, &TreeView::KeyUp, this, Guard(this, &MainFrame::treeKeyUp));

@@ -23,6 +23,7 @@ class EditorWindow;
 class FindReplaceCommands;
 class IndexKeeper;
 class PropertiesDialog;
+class RecentProjectsList;
 class StateKeeper;
 class RecoveryKeeper;
 
@@ -80,7 +81,7 @@ public:
     // The caret's place in the active editor as the status line shows it, empty with none.
     QString CaretPlaceText() const;
     // The recent projects, newest first.
-    const QStringList& RecentProjects() const { return recentProjects_; }
+    const QStringList& RecentProjects() const;
     // The keeper of unsaved work in the recovery folder.
     RecoveryKeeper& recovery() { return *recovery_; }
     // The active child window when it is an editor, or none.
@@ -110,8 +111,6 @@ public:
     // Opens a project of "Недавние"; a project file no longer there is said and taken off.
     void openRecent(const QString& path);
     void clearRecent();
-    // Lists the recent projects in "Недавние" above its own command.
-    void FillRecentList();
 
     // Item commands and the project tree's events (ItemCommands.cpp).
     void createModule();
@@ -205,7 +204,6 @@ private:
     void WireTreeEvents();
     // The active editor's signals reach the edit commands, the caret's place and the marks.
     void FollowActiveWindow(QMdiSubWindow* window);
-    void SaveRecentProjects();
 
     TreeView* projectTree_ = nullptr;
     std::array<QAction*, kCommandCount> actions_{};
@@ -216,11 +214,10 @@ private:
     std::unique_ptr<ProgramStarter> starter_;
     QString statePath_;
     QString recentPath_;
-    QStringList recentProjects_;
+    RecentProjectsList* recent_ = nullptr;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;
-    QList<QAction*> recentListActions_;
     QLabel* caretPlace_ = nullptr;
     bool clipboardHasText_ = false;
     bool tearingDown_ = false;

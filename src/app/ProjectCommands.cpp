@@ -11,7 +11,7 @@
 #include "app/ProjectFiles.h"
 #include "workspace/PropertiesDialog.h"
 #include "workspace/ProjectFile.h"
-#include "workspace/RecentProjects.h"
+#include "app/RecentProjectsList.h"
 
 #include <QDate>
 #include <QDir>
@@ -76,8 +76,7 @@ void MainFrame::openRecent(const QString& path)
     if (!QFileInfo::exists(path)) {
         prompter().Warn(this, QStringLiteral("Файла проекта %1 больше нет; он убран из списка недавних.")
                                   .arg(Quoted(QDir::toNativeSeparators(path))));
-        recentProjects_ = WithoutRecentProject(recentProjects_, path);
-        SaveRecentProjects();
+        recent_->Remove(path);
         return;
     }
     OpenProjectFile(*this, path);
@@ -85,6 +84,5 @@ void MainFrame::openRecent(const QString& path)
 
 void MainFrame::clearRecent()
 {
-    recentProjects_.clear();
-    SaveRecentProjects();
+    recent_->Clear();
 }

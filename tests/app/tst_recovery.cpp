@@ -377,7 +377,7 @@ private Q_SLOTS:
             Frame f(paths);
             f.Start();
             QCOMPARE(f->RecentProjects(), (QStringList{a, b}));
-            f->FillRecentList();
+            Q_EMIT f->menu(Menu::Recent)->aboutToShow(); // as the menu opening fills it
             const QList<QAction*> entries = f->menu(Menu::Recent)->actions();
             QCOMPARE(entries.value(0)->text(), QStringLiteral("&1 ") + a);
             f->openRecent(b);
