@@ -206,20 +206,21 @@ void IndexKeeper::ReindexDirty()
                 if (it == projects_.end() || it->second.generation != generation)
                     return;
                 ProjectState& state = it->second;
-                bool stale = false;
+                bool stale = state.index != base; // another result took the place first
                 for (const Edit& edit : edits)
                     stale = stale || state.moduleGenerations[std::size_t(edit.module)] != edit.generation;
-                if (stale)
-                    return; // edited since: a newer text is read later, or was already
-                for (const Edit& edit : edits)
-                    state.pending.remove(edit.module);
-                if (state.index != base) {
-                    // Another result took the place first: these modules are read again on it.
+                if (stale) {
+                    // Every module of the task is read again, on the index as it is now: one
+                    // edited since would otherwise hold back the others, which are pending no more.
                     for (const Edit& edit : edits)
-                        state.dirty.insert(edit.module);
-                    pause_.start();
+                        if (state.pending.remove(edit.module))
+                            state.dirty.insert(edit.module);
+                    if (!state.dirty.isEmpty())
+                        pause_.start();
                     return;
                 }
+                for (const Edit& edit : edits)
+                    state.pending.remove(edit.module);
                 Publish(number, state, std::move(next), std::move(problems));
             }, Qt::QueuedConnection);
         });

@@ -7,6 +7,7 @@
 #include "app/ProjectFiles.h"
 #include "editing/EditorWindow.h"
 #include "editing/IndexKeeper.h"
+#include "editing/ModuleEditors.h"
 #include "editing/PlaceListWindow.h"
 #include "editing/StructureWindow.h"
 #include "platform/CodeEditor.h"
@@ -248,6 +249,30 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукж")));
         QVERIFY(!main->editor->HasMark(EditorWindow::kErrorMark, 19, 5));
+    }
+
+    // Modules re-read in one pass: one of them edited again while the pass works holds the
+    // others back no longer than the next pause.
+    void aModuleEditedAgainDoesNotHoldBackTheOthersOfItsPass()
+    {
+        Links f;
+        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(main);
+        QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
+        EditorWindow* items = OpenModule(*f.form, QStringLiteral("items.pua"));
+        QVERIFY(items);
+        QSemaphore release;
+        f.Keeper().Workers().start([&release] { release.acquire(); });
+        // A broken jump before "-- Предметы.", and main.pua's typo another one.
+        Links::PressAt(items, 0, 0, Qt::Key_Home);
+        TypeText(items->editor, QStringLiteral("btn('нетуж') "));
+        Links::PressAt(main, 19, 12, Qt::Key_Backspace);
+        TypeText(main->editor, QStringLiteral("ж"));
+        QTest::qWait(IndexKeeper::kPauseMs + 200); // both queued in one pass behind the held worker
+        TypeText(main->editor, QStringLiteral("ж")); // main.pua's part of it is stale now
+        release.release();
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("нетуж")));
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("сундукжж")));
     }
 };
 
