@@ -2,7 +2,7 @@
 // the routines the commands use, against QString::indexOf and QString::replace over the same
 // text as the floor. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
 #include "editing/EditorFindTarget.h"
-#include "editing/FindText.h"
+#include "editing/core/FindText.h"
 #include "platform/CodeEditor.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // Scintilla's own Lua lexer on the same text in the same editor. Runs offscreen; prints
 // "bench NAME VALUE UNIT" and "ratio NAME VALUE" (the Lua lexer's time over ours).
 #include "editing/Highlighter.h"
-#include "editing/KeywordSet.h"
-#include "editing/NameLists.h"
-#include "editing/Scanner.h"
+#include "editing/core/KeywordSet.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/Scanner.h"
 #include "platform/CodeEditor.h"
 
 #include <Qsci/qscilexerlua.h>

@@ -36,13 +36,13 @@
 //                                     (for a profiler)
 
 #include "Timing.h"
-#include "editing/ProjectCheck.h"
-#include "editing/ProjectProblems.h"
-#include "editing/ReferenceIndex.h"
-#include "editing/RenamePlan.h"
-#include "editing/VariableIndex.h"
-#include "platform/Ansi.h"
-#include "workspace/ProjectFile.h"
+#include "editing/core/ProjectCheck.h"
+#include "editing/core/ProjectProblems.h"
+#include "editing/core/ReferenceIndex.h"
+#include "editing/core/RenamePlan.h"
+#include "editing/core/VariableIndex.h"
+#include "platform/core/Ansi.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

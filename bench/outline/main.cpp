@@ -14,12 +14,12 @@
 
 #include "Timing.h"
 #include "support/FakeFrame.h"
-#include "editing/OutlineScan.h"
+#include "editing/core/OutlineScan.h"
 #include "editing/EditorWindow.h"
-#include "platform/Ansi.h"
+#include "platform/core/Ansi.h"
 #include "platform/CodeEditor.h"
-#include "workspace/ProjectFile.h"
-#include "workspace/NewProject.h"
+#include "workspace/core/ProjectFile.h"
+#include "workspace/core/NewProject.h"
 #include "workspace/ProjectEntry.h"
 
 #include <QApplication>

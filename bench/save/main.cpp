@@ -6,11 +6,11 @@
 // the IDE saved before: one QSaveFile after another, each waiting for its own sync. Every save
 // starts on a quiet disk (see Settle).
 // Runs offscreen; prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
-#include "platform/Ansi.h"
-#include "platform/FileWrite.h"
+#include "platform/core/Ansi.h"
+#include "platform/core/FileWrite.h"
 #include "StoppingPrompter.h"
 #include "platform/Prompter.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 #include "app/ProjectFiles.h"
 #include "app/MainFrame.h"
 

@@ -6,9 +6,9 @@
 // process that shows a bare Qt window, and one that shows a window with a line of text (so
 // that it pays for the fonts as the IDE does). Prints "bench NAME VALUE UNIT" and
 // "ratio NAME VALUE" (the peer's time divided by ours: 1 would be as fast as the peer).
-#include "platform/Ansi.h"
+#include "platform/core/Ansi.h"
 #include "app/Session.h"
-#include "state/StateFile.h"
+#include "state/core/StateFile.h"
 
 #include <QApplication>
 #include <QDir>

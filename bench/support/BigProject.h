@@ -1,8 +1,8 @@
 #pragma once
 
 // Generated modules and projects for the benchmarks that open, edit and save large ones.
-#include "platform/Ansi.h"
-#include "workspace/ProjectFile.h"
+#include "platform/core/Ansi.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>

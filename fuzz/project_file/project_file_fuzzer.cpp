@@ -4,7 +4,7 @@
 // content and be written to the same bytes.
 
 #include "../FuzzCheck.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 #include "xml/XXmlDom.h"
 
 #include <cstdint>

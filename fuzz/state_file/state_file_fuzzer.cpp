@@ -4,7 +4,7 @@
 // written as the writer's zeros, and be written to the same bytes.
 
 #include "../FuzzCheck.h"
-#include "state/StateFile.h"
+#include "state/core/StateFile.h"
 #include "xml/XExceptions.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "editing/EditorWindow.h"
 #include "editing/LocationLinks.h"
 #include "platform/CodeEditor.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
-#include "editing/NameLists.h"
+#include "editing/core/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "workspace/Frame.h"

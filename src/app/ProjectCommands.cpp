@@ -6,11 +6,11 @@
 #include "editing/ModuleEntry.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
-#include "workspace/NewProject.h"
+#include "workspace/core/NewProject.h"
 #include "workspace/ProjectEntry.h"
 #include "app/ProjectFiles.h"
 #include "workspace/PropertiesDialog.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 #include "app/RecentProjectsList.h"
 
 #include <QDate>

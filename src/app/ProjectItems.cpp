@@ -2,14 +2,14 @@
 
 #include "editing/ModuleEditors.h"
 #include "editing/ModuleEntry.h"
-#include "platform/FileWrite.h"
+#include "platform/core/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
-#include "workspace/CaseMatch.h"
+#include "workspace/core/CaseMatch.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
-#include "workspace/ProjectFile.h"
-#include "workspace/ProjectFolder.h"
+#include "workspace/core/ProjectFile.h"
+#include "workspace/core/ProjectFolder.h"
 #include "app/ProjectFiles.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "app/RecentProjectsList.h"
 
-#include "platform/FileWrite.h"
-#include "platform/Guard.h"
-#include "workspace/RecentProjects.h"
+#include "platform/core/FileWrite.h"
+#include "platform/core/Guard.h"
+#include "workspace/core/RecentProjects.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
-#include "platform/FileWrite.h"
+#include "platform/core/FileWrite.h"
 #include "workspace/Frame.h"
-#include "workspace/RecoveryFile.h"
+#include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>

@@ -6,12 +6,12 @@
 #include "editing/ModuleEditors.h"
 #include "editing/ModuleEntry.h"
 #include "platform/CodeEditor.h"
-#include "platform/FileWrite.h"
+#include "platform/core/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
-#include "workspace/RecoveryFile.h"
+#include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
 
 #include <QDateTime>

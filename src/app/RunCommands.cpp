@@ -2,10 +2,10 @@
 #include "app/MainFrame.h"
 #include "app/ProjectFiles.h"
 #include "platform/ProgramStarter.h"
-#include "state/Interpreter.h"
-#include "workspace/CaseMatch.h"
-#include "workspace/ProjectFile.h"
-#include "workspace/ProjectFolder.h"
+#include "state/core/Interpreter.h"
+#include "workspace/core/CaseMatch.h"
+#include "workspace/core/ProjectFile.h"
+#include "workspace/core/ProjectFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "app/StateRestore.h"

@@ -2,7 +2,7 @@
 #include "app/MainFrame.h"
 #include "app/StateKeeper.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "app/RecoveryKeeper.h"
 #include "app/RecoveryOffer.h"
 #include "app/Session.h"

@@ -1,9 +1,9 @@
 #include "app/StateKeeper.h"
 
 #include "app/StateRestore.h"
-#include "platform/BackgroundWrite.h"
-#include "platform/Guard.h"
-#include "state/StateFile.h"
+#include "platform/core/BackgroundWrite.h"
+#include "platform/core/Guard.h"
+#include "state/core/StateFile.h"
 #include "workspace/Frame.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // The frame's side of the state file: what it records of the workspace and the child windows,
 // and how it brings them back.
 
-#include "state/StateFile.h"
+#include "state/core/StateFile.h"
 
 #include <QString>
 

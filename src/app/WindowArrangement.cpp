@@ -4,7 +4,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
-#include "state/Layouts.h"
+#include "state/core/Layouts.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 

@@ -8,7 +8,7 @@
 #include "app/WorkFolders.h"
 #include "state/CreditsWindow.h"
 #include "app/MainFrame.h"
-#include "editing/ProjectCheck.h"
+#include "editing/core/ProjectCheck.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

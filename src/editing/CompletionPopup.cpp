@@ -1,10 +1,10 @@
 #include "editing/CompletionPopup.h"
 
-#include "editing/CompletionRows.h"
-#include "editing/ItemText.h"
-#include "editing/NameLists.h"
-#include "editing/VariableCompletion.h"
-#include "platform/Guard.h"
+#include "editing/core/CompletionRows.h"
+#include "editing/core/ItemText.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/VariableCompletion.h"
+#include "platform/core/Guard.h"
 #include "platform/CodeEditor.h"
 
 #include <QApplication>

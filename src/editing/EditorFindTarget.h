@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FindText.h"
+#include "editing/core/FindText.h"
 
 #include <optional>
 

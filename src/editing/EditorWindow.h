@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/ModuleIndex.h"
+#include "editing/core/ModuleIndex.h"
 #include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
 

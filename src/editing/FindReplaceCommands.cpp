@@ -4,7 +4,7 @@
 #include "editing/ModuleEditors.h"
 #include "editing/FindReplaceDialogs.h"
 #include "editing/EditorWindow.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "platform/Prompter.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"

@@ -1,6 +1,6 @@
 #include "editing/FindReplaceDialogs.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FindOptions.h"
+#include "editing/core/FindOptions.h"
 
 #include <QDialog>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "editing/Highlighter.h"
 
-#include "editing/NameLists.h"
-#include "platform/Guard.h"
+#include "editing/core/NameLists.h"
+#include "platform/core/Guard.h"
 #include "platform/CodeEditor.h"
 
 #include <QAbstractEventDispatcher>

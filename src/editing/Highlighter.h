@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/KeywordSet.h"
-#include "editing/Scanner.h"
+#include "editing/core/KeywordSet.h"
+#include "editing/core/Scanner.h"
 
 #include <Qsci/qscilexercustom.h>
 

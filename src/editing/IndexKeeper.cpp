@@ -2,8 +2,8 @@
 
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
-#include "platform/Guard.h"
-#include "workspace/CaseMatch.h"
+#include "platform/core/Guard.h"
+#include "workspace/core/CaseMatch.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/ProjectProblems.h"
-#include "editing/ReferenceIndex.h"
+#include "editing/core/ProjectProblems.h"
+#include "editing/core/ReferenceIndex.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "editing/ModuleEditors.h"
 
 #include "editing/CompletionPopup.h"
-#include "editing/VariableCompletion.h"
+#include "editing/core/VariableCompletion.h"
 #include "editing/Outline.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"

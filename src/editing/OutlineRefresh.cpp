@@ -1,7 +1,7 @@
 #include "editing/OutlineRefresh.h"
 
-#include "editing/NameLists.h"
-#include "editing/OutlineScan.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/OutlineScan.h"
 #include "editing/OutlineTargets.h"
 #include "platform/Pictures.h"
 #include "platform/CodeEditor.h"

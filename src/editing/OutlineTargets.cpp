@@ -1,9 +1,9 @@
 #include "editing/OutlineTargets.h"
 
 #include "editing/FunctionListModel.h"
-#include "editing/ItemText.h"
-#include "editing/NameLists.h"
-#include "editing/OutlineScan.h"
+#include "editing/core/ItemText.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/OutlineScan.h"
 #include "platform/Pictures.h"
 #include "platform/TreeView.h"
 #include "workspace/Workspace.h"

@@ -4,7 +4,7 @@
 #include "editing/EditorWindow.h"
 #include "editing/ModuleEditors.h"
 #include "platform/CodeEditor.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 

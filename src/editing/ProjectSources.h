@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/ReferenceIndex.h"
+#include "editing/core/ReferenceIndex.h"
 
 #include <QString>
 

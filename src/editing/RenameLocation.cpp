@@ -2,7 +2,7 @@
 
 #include "editing/EditorWindow.h"
 #include "editing/ProjectSources.h"
-#include "editing/RenamePlan.h"
+#include "editing/core/RenamePlan.h"
 #include "platform/CodeEditor.h"
 #include "platform/Prompter.h"
 #include "workspace/Frame.h"

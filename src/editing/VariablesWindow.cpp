@@ -3,9 +3,9 @@
 #include "editing/ModuleEditors.h"
 #include "editing/EditorWindow.h"
 #include "editing/ProjectSources.h"
-#include "editing/VariableIndex.h"
+#include "editing/core/VariableIndex.h"
 #include "platform/CodeEditor.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 

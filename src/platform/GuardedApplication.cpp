@@ -1,6 +1,6 @@
 #include "platform/GuardedApplication.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -1,6 +1,6 @@
 #include "state/CreditsWindow.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

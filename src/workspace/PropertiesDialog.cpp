@@ -1,6 +1,6 @@
 #include "workspace/PropertiesDialog.h"
 
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "platform/TreeView.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"

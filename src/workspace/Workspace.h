@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <QString>
 #include <QStringList>

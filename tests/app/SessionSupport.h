@@ -4,7 +4,7 @@
 // file, the close sequence and the window commands.
 
 #include "support/ScriptedPrompter.h"
-#include "platform/Ansi.h"
+#include "platform/core/Ansi.h"
 #include "platform/TreeView.h"
 #include "workspace/ProjectEntry.h"
 #include "app/MainFrame.h"

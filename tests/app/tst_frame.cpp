@@ -3,10 +3,10 @@
 #include "support/Typing.h"
 #include "editing/ModuleEditors.h"
 #include "editing/EditorWindow.h"
-#include "platform/Guard.h"
+#include "platform/core/Guard.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
-#include "workspace/NewProject.h"
+#include "workspace/core/NewProject.h"
 #include "app/MainFrame.h"
 #include "workspace/PropertiesDialog.h"
 

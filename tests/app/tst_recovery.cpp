@@ -10,7 +10,7 @@
 #include "editing/ModuleEditors.h"
 #include "platform/CodeEditor.h"
 #include "platform/TreeView.h"
-#include "workspace/RecoveryFile.h"
+#include "workspace/core/RecoveryFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,13 +10,13 @@
 
 #include "editing/ModuleEditors.h"
 #include "platform/ChildWindow.h"
-#include "platform/Ansi.h"
+#include "platform/core/Ansi.h"
 #include "platform/CodeEditor.h"
-#include "platform/NativeFile.h"
+#include "platform/core/NativeFile.h"
 #include "platform/ProgramStarter.h"
 #include "app/ProjectFiles.h"
 #include "app/StateKeeper.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -5,7 +5,7 @@
 #include "editing/ModuleEditors.h"
 #include "editing/ModuleEntry.h"
 #include "platform/CodeEditor.h"
-#include "workspace/NewProject.h"
+#include "workspace/core/NewProject.h"
 #include "workspace/ProjectEntry.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/ReferenceIndex.h"
-#include "workspace/ProjectFile.h"
+#include "editing/core/ReferenceIndex.h"
+#include "workspace/core/ProjectFile.h"
 
 #include <gtest/gtest.h>
 

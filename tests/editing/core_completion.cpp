@@ -1,8 +1,8 @@
 // The completion rows: the design-time lists, which rows fit a word, and the colour codes of
 // a row's drawn text.
-#include "editing/CompletionRows.h"
-#include "editing/ItemText.h"
-#include "editing/NameLists.h"
+#include "editing/core/CompletionRows.h"
+#include "editing/core/ItemText.h"
+#include "editing/core/NameLists.h"
 
 #include <gtest/gtest.h>
 

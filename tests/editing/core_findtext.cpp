@@ -1,7 +1,7 @@
 // The find and replace routines over a plain text: searches, the position they share, the
 // beep, replacing one match and all of them.
-#include "editing/FindText.h"
-#include "platform/Ansi.h"
+#include "editing/core/FindText.h"
+#include "platform/core/Ansi.h"
 
 #include <gtest/gtest.h>
 

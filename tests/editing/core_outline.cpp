@@ -1,6 +1,6 @@
 // The line tokenizer, the function signatures and the outline scan of a module's text.
-#include "editing/OutlineScan.h"
-#include "editing/Tokenizer.h"
+#include "editing/core/OutlineScan.h"
+#include "editing/core/Tokenizer.h"
 
 #include <gtest/gtest.h>
 

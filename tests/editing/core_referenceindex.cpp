@@ -1,10 +1,10 @@
 // The reference index, the project's problems and the command line's check: tables over
 // snippets of code and over the fixture project tests/data/links (links.xml, main.pua,
 // items.pua, rooms.pua: Windows-1251 with CR LF).
-#include "editing/ProjectCheck.h"
-#include "editing/ProjectProblems.h"
-#include "editing/ReferenceIndex.h"
-#include "workspace/ProjectFile.h"
+#include "editing/core/ProjectCheck.h"
+#include "editing/core/ProjectProblems.h"
+#include "editing/core/ReferenceIndex.h"
+#include "workspace/core/ProjectFile.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,8 +1,8 @@
 // Renaming a location across a project: the plan's changes and checks, the texts it gives and
 // every refusal, over the fixture project tests/data/vars (main.pua, garden.pua).
-#include "editing/ReferenceIndex.h"
-#include "editing/RenamePlan.h"
-#include "workspace/ProjectFile.h"
+#include "editing/core/ReferenceIndex.h"
+#include "editing/core/RenamePlan.h"
+#include "workspace/core/ProjectFile.h"
 
 #include "VarsFixture.h"
 #include "support/QtPrinters.h"

@@ -1,9 +1,9 @@
 // The highlighter's scanner: the tokens of a line with their attributes, and the state a line
 // ends in, for the token rules and the cases where lines hand a state on.
-#include "editing/KeywordSet.h"
-#include "editing/NameLists.h"
-#include "editing/Scanner.h"
-#include "platform/Ansi.h"
+#include "editing/core/KeywordSet.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/Scanner.h"
+#include "platform/core/Ansi.h"
 
 #include <gtest/gtest.h>
 

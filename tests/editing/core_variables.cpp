@@ -1,12 +1,12 @@
 // The game's variables: the get and set calls the index records, the project's variable
 // rows and their problems, over snippets and the fixture project tests/data/vars
 // (vars.xml, main.pua, garden.pua: Windows-1251 with CR LF).
-#include "editing/ProjectCheck.h"
-#include "editing/ProjectProblems.h"
-#include "editing/ReferenceIndex.h"
-#include "editing/VariableCompletion.h"
-#include "editing/VariableIndex.h"
-#include "workspace/ProjectFile.h"
+#include "editing/core/ProjectCheck.h"
+#include "editing/core/ProjectProblems.h"
+#include "editing/core/ReferenceIndex.h"
+#include "editing/core/VariableCompletion.h"
+#include "editing/core/VariableIndex.h"
+#include "workspace/core/ProjectFile.h"
 
 #include "VarsFixture.h"
 #include "support/QtPrinters.h"

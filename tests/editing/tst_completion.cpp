@@ -3,9 +3,9 @@
 #include "OutlineFixture.h"
 #include "support/Typing.h"
 #include "editing/CompletionPopup.h"
-#include "editing/ItemText.h"
-#include "editing/NameLists.h"
-#include "editing/Scanner.h"
+#include "editing/core/ItemText.h"
+#include "editing/core/NameLists.h"
+#include "editing/core/Scanner.h"
 
 #include <QImage>
 #include <QPainter>

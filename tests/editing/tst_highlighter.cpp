@@ -3,7 +3,7 @@
 #include "support/FrameFixture.h"
 #include "support/Typing.h"
 #include "editing/Highlighter.h"
-#include "editing/NameLists.h"
+#include "editing/core/NameLists.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
 #include "app/MainFrame.h"

@@ -2,8 +2,8 @@
 // the structure-tree branch of a module.
 #include "OutlineFixture.h"
 #include "support/Typing.h"
-#include "editing/ItemText.h"
-#include "editing/NameLists.h"
+#include "editing/core/ItemText.h"
+#include "editing/core/NameLists.h"
 #include "editing/Outline.h"
 #include "editing/OutlineTargets.h"
 

@@ -1,8 +1,8 @@
 // Writing files whole: a short write is a failure, and a failed write leaves the old file; a set
 // of files is written all or nothing; files that are not what they seem are read carefully.
-#include "platform/BackgroundWrite.h"
-#include "platform/FileWrite.h"
-#include "platform/NativeFile.h"
+#include "platform/core/BackgroundWrite.h"
+#include "platform/core/FileWrite.h"
+#include "platform/core/NativeFile.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Windows-1251 at the file boundary, and the line splitting of texts read from disk.
-#include "platform/Ansi.h"
+#include "platform/core/Ansi.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The editor's own search agrees with a search of Text() wherever it starts: inside line
 // ends, past the text, across characters of several bytes and outside the BMP, and into the
 // line end that Text() adds after the last line.
-#include "editing/FindText.h"
+#include "editing/core/FindText.h"
 #include "platform/CodeEditor.h"
 
 #include <QSignalSpy>

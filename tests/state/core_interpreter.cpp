@@ -1,6 +1,6 @@
 // The interpreter pattern: a program file named as a whole, or its words by the quoting rules
 // with the main file's path in them or after them.
-#include "state/Interpreter.h"
+#include "state/core/Interpreter.h"
 
 #include <QDir>
 #include <QFile>

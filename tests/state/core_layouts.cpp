@@ -1,6 +1,6 @@
 // Where the window commands and the restore put windows.
 
-#include "state/Layouts.h"
+#include "state/core/Layouts.h"
 
 #include <gtest/gtest.h>
 

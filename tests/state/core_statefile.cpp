@@ -1,7 +1,7 @@
 // The state file's lines, their bytes, and reading them back.
 
-#include "platform/Ansi.h"
-#include "state/StateFile.h"
+#include "platform/core/Ansi.h"
+#include "state/core/StateFile.h"
 #include "xml/XExceptions.h"
 
 #include <gtest/gtest.h>

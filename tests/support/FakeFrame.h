@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/FindReplaceCommands.h"
-#include "editing/NameLists.h"
+#include "editing/core/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
 #include "support/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 // Names that differ from their files only in letter case: each part of a project's name found
 // on disk by case where it has no exact entry, ambiguities refused, the messages that tell.
-#include "workspace/CaseMatch.h"
-#include "workspace/ProjectFile.h"
+#include "workspace/core/CaseMatch.h"
+#include "workspace/core/ProjectFile.h"
 #include "xml/XXmlDom.h"
 
 #include <QDir>

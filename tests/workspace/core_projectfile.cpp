@@ -1,7 +1,7 @@
 // The project file's lines and their reading back, names inside the project folder, and the
 // check for characters Windows-1251 lacks.
-#include "platform/Ansi.h"
-#include "workspace/ProjectFile.h"
+#include "platform/core/Ansi.h"
+#include "workspace/core/ProjectFile.h"
 #include "xml/XXmlDom.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The recovery files' format and names, and the recent projects' list and its file.
-#include "workspace/RecentProjects.h"
-#include "workspace/RecoveryFile.h"
+#include "workspace/core/RecentProjects.h"
+#include "workspace/core/RecoveryFile.h"
 
 #include <gtest/gtest.h>
 

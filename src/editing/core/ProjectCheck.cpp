@@ -1,0 +1,84 @@
+#include "editing/core/ProjectCheck.h"
+
+#include "editing/core/ProjectProblems.h"
+#include "editing/core/ReferenceIndex.h"
+#include "workspace/core/CaseMatch.h"
+#include "workspace/core/ProjectFile.h"
+#include "workspace/core/ProjectFolder.h"
+#include "workspace/core/ProjectRead.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+CheckResult CheckProjectLines(const QString& projectFilePath)
+{
+    CheckResult result;
+    const QFileInfo info(projectFilePath);
+    const QString folder = WithTrailingSeparator(info.absolutePath());
+    QString reason;
+    std::optional<ProjectOnDisk> read = ReadProjectFromDisk(QDir::toNativeSeparators(info.absoluteFilePath()), folder,
+                                                            &reason);
+    if (!read) {
+        result.status = 2;
+        result.error = QStringLiteral("Проект %1 не прочитан: %2.").arg(Quoted(projectFilePath), reason);
+        return result;
+    }
+
+    // The tree's order: the main files, then the modules.
+    std::vector<ModuleSource> modules;
+    for (const FileFlag flag : {FileFlag::Main, FileFlag::Module}) {
+        std::size_t text = 0;
+        for (const ProjectFileEntry& entry : read->content.files) {
+            if (entry.flag == FileFlag::Media)
+                continue;
+            if (entry.flag == flag)
+                modules.push_back({entry.name, read->texts[text], flag == FileFlag::Main});
+            ++text;
+        }
+    }
+    const ReferenceIndex index(modules);
+    // An include is found as opening a project finds a module: by letter case where need be.
+    const std::vector<Problem> problems = FindProblems(index, [&folder](const QString& name) {
+        const DiskMatch match = MatchOnDisk(folder, name);
+        return match.found && !match.ambiguous() && QFileInfo(match.path).isFile();
+    });
+
+    const QString given = info.path();
+    const QString shownFolder = given == u'.' ? QString() : WithTrailingSeparator(given);
+    const QString shownProject = QDir::toNativeSeparators(projectFilePath);
+    const auto projectLine = [&](ProblemLevel level, const QString& message) {
+        result.lines << QStringLiteral("%1: %2: %3").arg(shownProject, ProblemLevelText(level), message);
+    };
+    for (const QString& entry : read->unreadReasons) {
+        projectLine(ProblemLevel::Error, QStringLiteral("файл не прочитан: %1").arg(entry));
+        result.status = 1;
+    }
+    for (const QString& entry : read->passedOver)
+        projectLine(ProblemLevel::Warning, QStringLiteral("файл пропущен: %1").arg(entry));
+    if (const QString warning = CaseWarning(projectFilePath, read->matches); !warning.isEmpty())
+        projectLine(ProblemLevel::Warning, warning);
+    for (const Problem& problem : problems) {
+        result.lines << QStringLiteral("%1:%2: %3: %4")
+                            .arg(FileSystemPath(shownFolder, index.ModuleName(problem.module)))
+                            .arg(problem.span.line + 1)
+                            .arg(ProblemLevelText(problem.level), ProblemMessage(problem, 1));
+        if (problem.level == ProblemLevel::Error)
+            result.status = 1;
+    }
+    return result;
+}
+
+int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& err)
+{
+    const CheckResult result = CheckProjectLines(projectFilePath);
+    if (result.status == 2) {
+        err << result.error << '\n';
+        err.flush();
+        return 2;
+    }
+    for (const QString& line : result.lines)
+        out << line << '\n';
+    out.flush();
+    return result.status;
+}

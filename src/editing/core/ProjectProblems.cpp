@@ -1,0 +1,445 @@
+#include "editing/core/ProjectProblems.h"
+
+#include "editing/core/OutlineScan.h"
+#include "editing/core/VariableIndex.h"
+#include "workspace/core/ProjectFile.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <deque>
+
+QString ProblemLevelText(ProblemLevel level)
+{
+    switch (level) {
+    case ProblemLevel::Error:
+        return QStringLiteral("ошибка");
+    case ProblemLevel::Warning:
+        return QStringLiteral("предупреждение");
+    case ProblemLevel::Information:
+        return QStringLiteral("сведения");
+    }
+    return QString();
+}
+
+namespace {
+
+QString Place(const ProblemPlace& place, int lineBase)
+{
+    return QStringLiteral("%1:%2").arg(place.module).arg(place.line + lineBase);
+}
+
+// "; есть локация "сундук" (main.pua:17): имена отличаются только регистром букв", or the
+// list of similar names; empty when there is none.
+QString SimilarText(const QString& name, const std::vector<ProblemPlace>& similar, int lineBase)
+{
+    if (similar.empty())
+        return QString();
+    if (similar.size() == 1) {
+        const QString& other = similar.front().name;
+        const bool sameTrimmed = TrimCodes(other) == TrimCodes(name);
+        const bool sameCase = other.compare(name, Qt::CaseInsensitive) == 0;
+        const QString how = sameTrimmed ? QStringLiteral("пробелами по краям")
+                          : sameCase    ? QStringLiteral("регистром букв")
+                                        : QStringLiteral("регистром букв и пробелами по краям");
+        return QStringLiteral("; есть локация %1 (%2): имена отличаются только %3")
+            .arg(Quoted(other), Place(similar.front(), lineBase), how);
+    }
+    QStringList places;
+    for (const ProblemPlace& place : similar)
+        places << QStringLiteral("%1 (%2)").arg(Quoted(place.name), Place(place, lineBase));
+    return QStringLiteral("; есть локации с именами, которые отличаются только регистром букв или пробелами по "
+                          "краям: %1")
+        .arg(places.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString ProblemMessage(const Problem& problem, int lineBase)
+{
+    switch (problem.kind) {
+    case ProblemKind::MissingLocation:
+        return QStringLiteral("Нет локации %1").arg(Quoted(problem.name))
+             + SimilarText(problem.name, problem.others, lineBase);
+    case ProblemKind::MissingMentioned:
+        return QStringLiteral("Нет локации %1, с которой сравнивается %2")
+                   .arg(Quoted(problem.name), problem.detail)
+             + SimilarText(problem.name, problem.others, lineBase);
+    case ProblemKind::DynamicJump:
+        if (!problem.detail.isEmpty())
+            return QStringLiteral("Динамическая ссылка: на локацию, имя которой начинается с %1")
+                .arg(Quoted(problem.detail));
+        return QStringLiteral("Динамическая ссылка");
+    case ProblemKind::DuplicateLocation: {
+        QStringList places;
+        for (const ProblemPlace& place : problem.others)
+            places << Place(place, lineBase);
+        return QStringLiteral("Локация %1 объявлена также в %2")
+            .arg(Quoted(problem.name), places.join(QStringLiteral(", ")));
+    }
+    case ProblemKind::MissingInclude:
+        if (!problem.detail.isEmpty())
+            return QStringLiteral("Файл %1 не из папки проекта: %2").arg(Quoted(problem.name), problem.detail);
+        return QStringLiteral("Нет файла %1 в папке проекта").arg(Quoted(problem.name));
+    case ProblemKind::Unreachable:
+        return QStringLiteral("Локация %1 недостижима: к ней не ведёт ни один переход от начальной локации %2")
+            .arg(Quoted(problem.name), Quoted(problem.detail));
+    case ProblemKind::PossiblyReachable:
+        return QStringLiteral("Локация %1 возможно достижима: к ней ведут только пути через динамические ссылки")
+            .arg(Quoted(problem.name));
+    case ProblemKind::DeadEnd:
+        return QStringLiteral("Локация %1 — тупик: из неё не ведёт ни один переход").arg(Quoted(problem.name));
+    case ProblemKind::UnsetVariable:
+        if (!problem.detail.isEmpty())
+            return QStringLiteral("Переменная %1 читается, но нигде не задаётся — возможно %2")
+                .arg(Quoted(problem.name), Quoted(problem.detail));
+        return QStringLiteral("Переменная %1 читается, но нигде не задаётся").arg(Quoted(problem.name));
+    case ProblemKind::UnreadVariable:
+        return QStringLiteral("Переменная %1 задаётся, но нигде не читается").arg(Quoted(problem.name));
+    }
+    return QString();
+}
+
+namespace {
+
+// The project's sections as one graph: a node per section of every module, edges along the
+// literal jumps (to every location of the target's name) and the function calls (to every
+// function of the called name).
+struct Graph {
+    std::vector<int> offset;        // [module]: the node of its section 0
+    std::vector<int> edgeStart;     // [node]: its edges are edges[edgeStart[n], edgeStart[n + 1])
+    std::vector<int> edges;
+    std::vector<int> callStart;     // [node]: its calls of functions, calls[callStart[n], callStart[n + 1])
+    std::vector<int> calls;
+    std::vector<int> dynamicStart;  // [node]: its dynamic jumps, dynamics[...]
+    std::vector<DeclRef> dynamics;  // module and index of a dynamic jump
+    std::vector<char> jumps;        // [node]: a jump of any kind is written in the section
+    std::vector<char> isFunction;   // [node]
+
+    int Node(int module, int section) const { return offset[std::size_t(module)] + section; }
+};
+
+// Fills `start` (count + 1 entries) and `items` from a visit that tells (node, item) pairs,
+// nodes in any order, twice: once to count, once to fill.
+template <class T, class Visit>
+void Bucket(int count, std::vector<int>& start, std::vector<T>& items, Visit&& visit)
+{
+    start.assign(std::size_t(count) + 1, 0);
+    visit([&](int node, const T&) { ++start[std::size_t(node) + 1]; });
+    for (int n = 0; n < count; ++n)
+        start[std::size_t(n) + 1] += start[std::size_t(n)];
+    items.resize(std::size_t(start.back()));
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    visit([&](int node, const T& item) { items[std::size_t(fill[std::size_t(node)]++)] = item; });
+}
+
+Graph MakeGraph(const ReferenceIndex& index)
+{
+    Graph g;
+    const int modules = index.ModuleCount();
+    g.offset.resize(std::size_t(modules));
+    int count = 0;
+    for (int m = 0; m < modules; ++m) {
+        g.offset[std::size_t(m)] = count;
+        count += int(index.Module(m).sections.size());
+    }
+    g.jumps.assign(std::size_t(count), 0);
+    g.isFunction.assign(std::size_t(count), 0);
+    for (int m = 0; m < modules; ++m) {
+        const ModuleIndex& module = index.Module(m);
+        for (std::size_t s = 0; s < module.sections.size(); ++s)
+            g.isFunction[std::size_t(g.Node(m, int(s)))] = module.sections[s].kind == Section::Function;
+        for (const LiteralJump& jump : module.jumps)
+            g.jumps[std::size_t(g.Node(m, jump.section))] = 1;
+        for (const DynamicJump& jump : module.dynamicJumps)
+            g.jumps[std::size_t(g.Node(m, jump.section))] = 1;
+    }
+    Bucket<int>(count, g.edgeStart, g.edges, [&](auto&& add) {
+        for (int m = 0; m < modules; ++m) {
+            const ModuleIndex& module = index.Module(m);
+            for (std::size_t j = 0; j < module.jumps.size(); ++j) {
+                const int from = g.Node(m, module.jumps[j].section);
+                for (const DeclRef& to : index.GroupLocations(index.JumpGroup(m, int(j))))
+                    add(from, g.Node(to.module, index.LocationAt(to).section));
+            }
+        }
+    });
+    Bucket<int>(count, g.callStart, g.calls, [&](auto&& add) {
+        for (int m = 0; m < modules; ++m) {
+            const ModuleIndex& module = index.Module(m);
+            for (const CallUse& call : module.calls) {
+                const int from = g.Node(m, call.section);
+                for (const DeclRef& to : index.FunctionGroup(index.CallGroup(m, call.name)))
+                    add(from, g.Node(to.module, index.FunctionAt(to).section));
+            }
+            for (std::size_t b = 0; b < std::size(kBuiltinCalls); ++b) {
+                const int group = index.BuiltinGroup(int(b));
+                if (group < 0)
+                    continue;
+                for (std::size_t s = 0; s < module.sections.size(); ++s)
+                    if (module.sections[s].builtins & (1u << b))
+                        for (const DeclRef& to : index.FunctionGroup(group))
+                            add(g.Node(m, int(s)), g.Node(to.module, index.FunctionAt(to).section));
+            }
+        }
+    });
+    Bucket<DeclRef>(count, g.dynamicStart, g.dynamics, [&](auto&& add) {
+        for (int m = 0; m < modules; ++m) {
+            const std::vector<DynamicJump>& jumps = index.Module(m).dynamicJumps;
+            for (std::size_t j = 0; j < jumps.size(); ++j)
+                add(g.Node(m, jumps[j].section), DeclRef{m, int(j)});
+        }
+    });
+    return g;
+}
+
+} // namespace
+
+Reachability FindReachability(const ReferenceIndex& index)
+{
+    Reachability result;
+    const int modules = index.ModuleCount();
+    result.locations.resize(std::size_t(modules));
+    result.jumpsOut.resize(std::size_t(modules));
+    for (int m = 0; m < modules; ++m) {
+        result.locations[std::size_t(m)].assign(index.Module(m).locations.size(), Reach::Reached);
+        result.jumpsOut[std::size_t(m)].assign(index.Module(m).locations.size(), false);
+    }
+    const Graph g = MakeGraph(index);
+    const int count = int(g.isFunction.size());
+
+    // A jump out: one in the section itself or in a function it calls, however deep. The
+    // functions that lead to a jump are found backwards from the ones that hold one.
+    {
+        std::vector<int> callerStart, callers;
+        Bucket<int>(count, callerStart, callers, [&](auto&& add) {
+            for (int from = 0; from < count; ++from)
+                for (int k = g.callStart[std::size_t(from)]; k < g.callStart[std::size_t(from) + 1]; ++k)
+                    add(g.calls[std::size_t(k)], from);
+        });
+        std::vector<char> out(g.jumps);
+        std::vector<int> work;
+        for (int n = 0; n < count; ++n)
+            if (out[std::size_t(n)] && g.isFunction[std::size_t(n)])
+                work.push_back(n);
+        while (!work.empty()) {
+            const int f = work.back();
+            work.pop_back();
+            for (int k = callerStart[std::size_t(f)]; k < callerStart[std::size_t(f) + 1]; ++k) {
+                const int caller = callers[std::size_t(k)];
+                if (out[std::size_t(caller)])
+                    continue;
+                out[std::size_t(caller)] = 1;
+                if (g.isFunction[std::size_t(caller)])
+                    work.push_back(caller);
+            }
+        }
+        for (int m = 0; m < modules; ++m) {
+            const std::vector<LocationDef>& locations = index.Module(m).locations;
+            for (std::size_t i = 0; i < locations.size(); ++i)
+                result.jumpsOut[std::size_t(m)][i] = out[std::size_t(g.Node(m, locations[i].section))];
+        }
+    }
+
+    result.start = index.StartLocation();
+    if (result.start.module < 0)
+        return result;
+
+    enum : char { kNone, kReached, kPossibly };
+    std::vector<char> state(std::size_t(count), kNone);
+    std::vector<int> queue;
+    QSet<QString> prefixesSeen;
+    bool anySeen = false;
+
+    // Marks the locations a dynamic jump may lead to, unless the walk has been there.
+    const auto dynamicTargets = [&](DeclRef ref) {
+        if (anySeen)
+            return;
+        const ModuleIndex& holder = index.Module(ref.module);
+        const DynamicJump& jump = holder.dynamicJumps[std::size_t(ref.index)];
+        QStringView prefix;
+        if (jump.hasPrefix) {
+            prefix = holder.Text(jump.prefix);
+            if (prefixesSeen.contains(prefix.toString()))
+                return;
+            prefixesSeen.insert(prefix.toString());
+        } else {
+            anySeen = true;
+        }
+        for (int m = 0; m < modules; ++m) {
+            const std::vector<LocationDef>& locations = index.Module(m).locations;
+            for (const LocationDef& location : locations) {
+                const int node = g.Node(m, location.section);
+                if (state[std::size_t(node)] == kNone && (!jump.hasPrefix || index.Module(m).Name(location).startsWith(prefix))) {
+                    state[std::size_t(node)] = kPossibly;
+                    queue.push_back(node);
+                }
+            }
+        }
+    };
+    const auto walk = [&](char mark, std::size_t from) {
+        for (std::size_t q = from; q < queue.size(); ++q) {
+            const int n = queue[q];
+            for (const std::vector<int>* list : {&g.edges, &g.calls}) {
+                const std::vector<int>& start = list == &g.edges ? g.edgeStart : g.callStart;
+                for (int k = start[std::size_t(n)]; k < start[std::size_t(n) + 1]; ++k) {
+                    const int to = (*list)[std::size_t(k)];
+                    if (state[std::size_t(to)] == kNone) {
+                        state[std::size_t(to)] = mark;
+                        queue.push_back(to);
+                    }
+                }
+            }
+            if (mark == kPossibly)
+                for (int k = g.dynamicStart[std::size_t(n)]; k < g.dynamicStart[std::size_t(n) + 1]; ++k)
+                    dynamicTargets(g.dynamics[std::size_t(k)]);
+        }
+    };
+
+    for (const int root : {g.Node(result.start.module, 0),
+                           g.Node(result.start.module, index.LocationAt(result.start).section)}) {
+        state[std::size_t(root)] = kReached;
+        queue.push_back(root);
+    }
+    walk(kReached, 0);
+    const std::size_t reached = queue.size();
+    for (std::size_t q = 0; q < reached; ++q) {
+        const int n = queue[q];
+        for (int k = g.dynamicStart[std::size_t(n)]; k < g.dynamicStart[std::size_t(n) + 1]; ++k)
+            dynamicTargets(g.dynamics[std::size_t(k)]);
+    }
+    walk(kPossibly, reached);
+
+    for (int m = 0; m < modules; ++m) {
+        const std::vector<LocationDef>& locations = index.Module(m).locations;
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            const char s = state[std::size_t(g.Node(m, locations[i].section))];
+            result.locations[std::size_t(m)][i] = s == kReached ? Reach::Reached
+                                                : s == kPossibly ? Reach::Possibly
+                                                                 : Reach::Unreachable;
+        }
+    }
+    return result;
+}
+
+std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& fileExists)
+{
+    std::vector<Problem> problems;
+    // The similar names are looked up in a table of folded names, made at the first target
+    // that no location has.
+    QHash<QString, std::vector<DeclRef>> folded;
+    bool foldedMade = false;
+    const auto similar = [&](QStringView name) {
+        if (!foldedMade) {
+            foldedMade = true;
+            for (int m = 0; m < index.ModuleCount(); ++m) {
+                const std::vector<LocationDef>& locations = index.Module(m).locations;
+                for (std::size_t i = 0; i < locations.size(); ++i)
+                    folded[TrimCodes(index.Module(m).Name(locations[i])).toString().toCaseFolded()].push_back(
+                        {m, int(i)});
+            }
+        }
+        std::vector<ProblemPlace> places;
+        for (const DeclRef& ref : folded.value(TrimCodes(name).toString().toCaseFolded())) {
+            const LocationDef& location = index.LocationAt(ref);
+            places.push_back({index.ModuleName(ref.module), location.span.line, index.LocationName(ref).toString()});
+        }
+        return places;
+    };
+
+    for (int m = 0; m < index.ModuleCount(); ++m) {
+        const ModuleIndex& module = index.Module(m);
+        for (std::size_t j = 0; j < module.jumps.size(); ++j) {
+            if (index.JumpGroup(m, int(j)) >= 0)
+                continue;
+            const LiteralJump& jump = module.jumps[j];
+            const QStringView target = module.Target(jump);
+            problems.push_back({ProblemKind::MissingLocation, ProblemLevel::Error, m, jump.literal, target.toString(),
+                                similar(target), QString()});
+        }
+        for (const DynamicJump& jump : module.dynamicJumps)
+            problems.push_back({ProblemKind::DynamicJump, ProblemLevel::Information, m, jump.argument, QString(), {},
+                                jump.hasPrefix ? module.Text(jump.prefix).toString() : QString()});
+        for (const Mention& mention : module.mentions) {
+            const QStringView target = module.Target(mention);
+            if (index.GroupOf(target, mention.targetHash) >= 0)
+                continue;
+            problems.push_back({ProblemKind::MissingMentioned, ProblemLevel::Warning, m, mention.literal,
+                                target.toString(), similar(target), LocationVariableText(mention.variable)});
+        }
+        for (const Include& include : module.includes) {
+            const QString file = module.Text(include.file).toString();
+            const QString problem = NameProblem(file);
+            if (problem.isEmpty() && fileExists && fileExists(file))
+                continue;
+            problems.push_back({ProblemKind::MissingInclude, ProblemLevel::Error, m, include.literal, file, {}, problem});
+        }
+    }
+
+    for (int group = 0; group < index.GroupCount(); ++group) {
+        const std::span<const DeclRef> refs = index.GroupLocations(group);
+        if (refs.size() < 2)
+            continue;
+        for (const DeclRef& ref : refs) {
+            Problem problem{ProblemKind::DuplicateLocation, ProblemLevel::Warning, ref.module,
+                            index.LocationAt(ref).span, index.LocationName(ref).toString(), {}, QString()};
+            for (const DeclRef& other : refs)
+                if (!(other == ref))
+                    problem.others.push_back({index.ModuleName(other.module), index.LocationAt(other).span.line,
+                                              index.LocationName(other).toString()});
+            problems.push_back(std::move(problem));
+        }
+    }
+
+    const Reachability reach = FindReachability(index);
+    const QString startName = reach.start.module >= 0 ? index.LocationName(reach.start).toString() : QString();
+    for (int m = 0; m < index.ModuleCount(); ++m) {
+        const std::vector<LocationDef>& locations = index.Module(m).locations;
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            const LocationDef& location = locations[i];
+            const auto name = [&] { return index.Module(m).Name(location).toString(); };
+            switch (reach.locations[std::size_t(m)][i]) {
+            case Reach::Unreachable:
+                problems.push_back({ProblemKind::Unreachable, ProblemLevel::Warning, m, location.span, name(),
+                                    {}, startName});
+                break;
+            case Reach::Possibly:
+                problems.push_back({ProblemKind::PossiblyReachable, ProblemLevel::Information, m, location.span,
+                                    name(), {}, QString()});
+                break;
+            case Reach::Reached:
+                break;
+            }
+            if (!reach.jumpsOut[std::size_t(m)][i])
+                problems.push_back({ProblemKind::DeadEnd, ProblemLevel::Information, m, location.span, name(),
+                                    {}, QString()});
+        }
+    }
+
+    const std::vector<GameVariable> variables = CollectVariables(index);
+    for (const GameVariable& variable : variables) {
+        if (variable.reads > 0 && variable.writes > 0)
+            continue;
+        const bool unset = variable.writes == 0;
+        const QString nearest = unset ? NearestWritten(variables, variable.name) : QString();
+        for (const VariableSite& site : variable.uses) {
+            const VariableUse& use = index.Module(site.module).variables[std::size_t(site.use)];
+            problems.push_back({unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
+                                unset ? ProblemLevel::Warning : ProblemLevel::Information, site.module, use.literal,
+                                variable.name, {}, nearest});
+        }
+    }
+
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
+        if (a.module != b.module)
+            return a.module < b.module;
+        if (a.span.line != b.span.line)
+            return a.span.line < b.span.line;
+        if (a.span.column != b.span.column)
+            return a.span.column < b.span.column;
+        if (a.level != b.level)
+            return a.level < b.level;
+        return a.kind < b.kind;
+    });
+    return problems;
+}

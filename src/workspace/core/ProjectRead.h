@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workspace/core/CaseMatch.h"
+#include "workspace/core/ProjectFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A project file read from disk with all its texts, before anything enters a workspace: what
+// opening a project reads, and what a check from the command line reads.
+struct ProjectOnDisk {
+    ProjectFileContent content;     // the entries read, in the project file's order
+    std::vector<QStringList> texts; // one per main or module entry read, in order
+    std::vector<DiskMatch> matches; // where each entry read lies on disk
+    QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
+    std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
+    QStringList unreadReasons;      // each of them as "\"name\" (reason)"
+};
+
+// Reads the project file at `path` (in `folder`, which ends with a separator) through the XML
+// reader and ReadProjectElement, then each main file and module through MatchOnDisk and
+// ReadTextFile. A name leading out of the folder (NameProblem) is passed over, and a file that
+// cannot be read, or whose name fits several files, costs the project that file only: both stay
+// in `unread`, in their places among their kinds, for the project file to keep. None,
+// with the reason in `error`, when the project file itself cannot be read or holds no element.
+std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error);
