@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "editing/IndexKeeper.h"
 #include "editing/PlayerTextKeeper.h"
+#include "editing/SpellingMenu.h"
 #include "editing/LocationLinks.h"
 
 #include "app/RecentProjectsList.h"
@@ -462,6 +463,9 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
                 RefreshMarks();
                 recovery_->Changed();
             });
+        });
+        connect(editorWindow->editor, &CodeEditor::MenuAbout, editorWindow, [this, editorWindow](QMenu* menu, int line, int column) {
+            RunGuarded([&] { AddSpellingEntries(*this, *editorWindow, *menu, line, column); });
         });
     }
     window->installEventFilter(this);

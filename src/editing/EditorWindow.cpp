@@ -8,7 +8,6 @@
 #include "editing/core/ReferenceIndex.h"
 #include "editing/OutlineRefresh.h"
 #include "editing/SearchColumn.h"
-#include "editing/SpellingMenu.h"
 #include "platform/core/Guard.h"
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
@@ -79,9 +78,6 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     editor->DefineMark(kWarningMark, QsciScintilla::SquiggleIndicator, QColor(230, 140, 0));
     editor->DefineMark(kDynamicMark, QsciScintilla::DotsIndicator, QColor(90, 90, 200));
     editor->DefineMark(kSpellingMark, QsciScintilla::SquiggleLowIndicator, QColor(0, 150, 150));
-    connect(editor, &CodeEditor::MenuAbout, this, [this](QMenu* menu, int line, int column) {
-        RunGuarded([&] { AddSpellingEntries(frame_, *this, *menu, line, column); });
-    });
     connect(editor, &CodeEditor::Dwell, this,
             [this](int line, int column, QPoint at) { RunGuarded([&] { showHint(line, column, at); }); });
     connect(editor, &CodeEditor::DwellEnd, this, [] { QToolTip::hideText(); });
