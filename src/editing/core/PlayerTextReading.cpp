@@ -6,6 +6,9 @@
 #include "editing/core/SpellWords.h"
 #include "editing/core/Speller.h"
 
+#include <string_view>
+#include <unordered_map>
+
 void KnownWords::Add(QStringView word)
 {
     keys_.insert(DictionaryKey(word));
@@ -39,6 +42,9 @@ ModulePlayerText ReadPlayerText(const QStringList& lines, const Speller* speller
     ModulePlayerText out;
     const std::vector<TextSpan> spans = PlayerTextSpans(lines);
     out.runs.reserve(spans.size());
+    // A game's text repeats its words: each written form is judged once, the key a view into
+    // the lines, which outlive the reading.
+    std::unordered_map<std::u16string_view, bool> verdicts;
     for (const TextSpan& span : spans) {
         const QStringView text = QStringView(lines[span.line]).sliced(span.column, span.length);
         const std::vector<Word> words = SplitWords(text);
@@ -49,9 +55,12 @@ ModulePlayerText ReadPlayerText(const QStringList& lines, const Speller* speller
             if (word.script == WordScript::Mixed)
                 continue;
             const QStringView written = text.sliced(word.column, word.length);
-            if (known.Contains(written) || speller->Check(written, word.script))
-                continue;
-            out.misspellings.push_back({{span.line, span.column + word.column, word.length}, written.toString()});
+            const std::u16string_view key(reinterpret_cast<const char16_t*>(written.utf16()), std::size_t(written.size()));
+            auto [at, fresh] = verdicts.try_emplace(key, true);
+            if (fresh)
+                at->second = known.Contains(written) || speller->Check(written, word.script);
+            if (!at->second)
+                out.misspellings.push_back({{span.line, span.column + word.column, word.length}, written.toString()});
         }
     }
     return out;
