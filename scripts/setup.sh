@@ -6,7 +6,7 @@
 
 KSALTA_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqscintilla2-qt6-dev qt6-translations-l10n
-  libgtest-dev fonts-dejavu-core)
+  libgtest-dev fonts-dejavu-core libnuspell-dev hunspell-ru hunspell-en-us)
 # What ./test needs on top: the checker of the desktop entry, and a virtual screen with a window
 # manager for the tests of what a window manager does to the frame.
 KSALTA_TEST_PACKAGES=(desktop-file-utils xvfb openbox)

@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 #include "editing/IndexKeeper.h"
+#include "editing/PlayerTextKeeper.h"
+#include "editing/SpellingMenu.h"
 #include "editing/LocationLinks.h"
 
 #include "app/RecentProjectsList.h"
@@ -63,6 +65,7 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
 {
     recovery_ = std::make_unique<RecoveryKeeper>(*this, std::move(paths.recovery));
     indexKeeper_ = std::make_unique<IndexKeeper>(*this);
+    playerText_ = std::make_unique<PlayerTextKeeper>(*this, *indexKeeper_, Speller::DictionaryFolders());
     setWindowTitle(QStringLiteral("Ксалта IDE"));
     setWindowIcon(ProgramIcon());
     QFont frameFont = QApplication::font();
@@ -315,6 +318,8 @@ void MainFrame::FollowActiveWindow(QMdiSubWindow* window)
     activeConnections_.clear();
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
         indexKeeper_->Follow(*editorWindow);
+        // Once the window is named and filled, as the index's marks are put.
+        QTimer::singleShot(0, editorWindow, [this, editorWindow] { playerText_->Mark(*editorWindow); });
         connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
             RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
         });
@@ -458,6 +463,9 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
                 RefreshMarks();
                 recovery_->Changed();
             });
+        });
+        connect(editorWindow->editor, &CodeEditor::MenuAbout, editorWindow, [this, editorWindow](QMenu* menu, int line, int column) {
+            RunGuarded([&] { AddSpellingEntries(*this, *editorWindow, *menu, line, column); });
         });
     }
     window->installEventFilter(this);

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 class EditorWindow;
 class FindReplaceCommands;
 class IndexKeeper;
+class PlayerTextKeeper;
 class PropertiesDialog;
 class RecentProjectsList;
 class StateKeeper;
@@ -60,6 +61,7 @@ public:
     TreeView& projectTree() override { return *projectTree_; }
     IFindReplace& findReplace() override;
     IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
+    PlayerTextKeeper* playerText() override { return playerText_.get(); }
     QList<QMdiSubWindow*> ChildWindows() const override;
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
@@ -154,6 +156,7 @@ public:
     void showStructure();
     // The "Проблемы" window of the current project.
     void showProblems();
+    void showStatistics();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -227,6 +230,7 @@ private:
     StateKeeper* stateKeeper_ = nullptr;
     // Likewise; it waits for its workers as it goes.
     std::unique_ptr<IndexKeeper> indexKeeper_;
+    std::unique_ptr<PlayerTextKeeper> playerText_;
     // Last, so that it goes first: its dialogs stand over the frame.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

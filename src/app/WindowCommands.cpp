@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 
 #include "editing/PlaceListWindow.h"
+#include "editing/StatisticsWindow.h"
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
@@ -55,6 +56,11 @@ void MainFrame::showStructure()
 void MainFrame::showProblems()
 {
     ShowProblemsWindow(*this);
+}
+
+void MainFrame::showStatistics()
+{
+    ShowStatistics(*this);
 }
 
 void MainFrame::closeWindow()

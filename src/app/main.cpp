@@ -19,20 +19,22 @@
 
 namespace {
 
-// ksalta-ide --check PROJECT.xml: every problem of the project on the standard output; the
-// exit status says whether one is an error (1) or the project cannot be read (2).
+// ksalta-ide --check [--spelling] PROJECT.xml: every problem of the project on the standard
+// output (with --spelling, the misspelt player text too); the exit status says whether one
+// is an error (1) or the project cannot be read (2).
 int CheckFromCommandLine(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (arguments.size() != 3) {
-        err << "Использование: ksalta-ide --check ПРОЕКТ.xml\n";
+    const bool spelling = arguments.size() == 4 && arguments[2] == QStringLiteral("--spelling");
+    if (arguments.size() != 3 && !spelling) {
+        err << "Использование: ksalta-ide --check [--spelling] ПРОЕКТ.xml\n";
         return 2;
     }
     try {
-        return CheckProject(arguments[2], out, err);
+        return CheckProject(arguments.back(), out, err, spelling);
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << '\n';
         return 2;

@@ -3,6 +3,7 @@
 #include "editing/Highlighter.h"
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
+#include "editing/core/PlayerTextReading.h"
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
 #include "editing/OutlineRefresh.h"
@@ -76,6 +77,7 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     editor->DefineMark(kErrorMark, QsciScintilla::SquiggleIndicator, QColor(220, 0, 0));
     editor->DefineMark(kWarningMark, QsciScintilla::SquiggleIndicator, QColor(230, 140, 0));
     editor->DefineMark(kDynamicMark, QsciScintilla::DotsIndicator, QColor(90, 90, 200));
+    editor->DefineMark(kSpellingMark, QsciScintilla::SquiggleLowIndicator, QColor(0, 150, 150));
     connect(editor, &CodeEditor::Dwell, this,
             [this](int line, int column, QPoint at) { RunGuarded([&] { showHint(line, column, at); }); });
     connect(editor, &CodeEditor::DwellEnd, this, [] { QToolTip::hideText(); });
@@ -104,6 +106,13 @@ void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const s
         editor->AddMark(mark, problem.span.line, problem.span.column, problem.span.length);
         hints_.push_back({problem.span, ProblemMessage(problem, 0)});
     }
+}
+
+void EditorWindow::ShowSpelling(const std::vector<Misspelling>& misspellings)
+{
+    editor->ClearMarks(kSpellingMark);
+    for (const Misspelling& wrong : misspellings)
+        editor->AddMark(kSpellingMark, wrong.span.line, wrong.span.column, wrong.span.length);
 }
 
 QString EditorWindow::HintAt(int line, int column) const

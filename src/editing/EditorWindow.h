@@ -13,6 +13,7 @@ class IFrame;
 class CodeEditor;
 class ReferenceIndex;
 struct OutlineWindow;
+struct Misspelling;
 struct Problem;
 
 // An editor window: the working copy of one main file or module of one open project. The
@@ -51,12 +52,15 @@ public:
     // missing target or include (red for an error, orange for a warning such as a second
     // declaration), a dotted one under a dynamic target; each with its message as the hint.
     void ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems);
+    // The marks of the misspelt words of the module's player text: a wavy line of their own.
+    void ShowSpelling(const std::vector<Misspelling>& misspellings);
     // The hint of the mark at (line, column), 0-based; empty where there is none.
     QString HintAt(int line, int column) const;
     // The indicators of the marks.
     static constexpr int kErrorMark = 20;
     static constexpr int kWarningMark = 21;
     static constexpr int kDynamicMark = 22;
+    static constexpr int kSpellingMark = 23;
 
     // The module name shown in the caption, without the unsaved mark.
     QString Caption() const { return CaptionOf(this); }

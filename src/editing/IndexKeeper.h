@@ -53,6 +53,9 @@ public:
     // The project's problems as FindProblems orders them (none while it is not indexed).
     const std::vector<Problem>& Problems(int projectNumber) const;
 
+    // The module's text now: its editor's when one is open and filled, else the workspace's.
+    QStringList LinesOf(int projectNumber, const QString& module) const;
+
     // The worker pool (one thread, so that results come in the order asked): a test holds it
     // busy to see a stale result dropped.
     QThreadPool& Workers() { return workers_; }
@@ -77,8 +80,6 @@ private:
 
     // The module list of a project, as its tree shows it.
     void ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const;
-    // The module's text now: its editor's when one is open and filled, else the workspace's.
-    QStringList LinesOf(int projectNumber, const QString& module) const;
     void StartBuild(int projectNumber, ProjectState& state);
     void ReindexDirty();
     // Puts a new index and its problems in place and shows them.

@@ -3,11 +3,13 @@
 #include "editing/IndexKeeper.h"
 #include "editing/EditorWindow.h"
 #include "editing/ModuleEditors.h"
+#include "editing/PlayerTextKeeper.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <algorithm>
 #include <QTreeWidget>
@@ -87,7 +89,25 @@ QString ProblemsCaption()
 
 namespace {
 
-std::vector<PlaceListWindow::Row> ProblemRows(IndexKeeper& keeper, int projectNumber)
+// The misspelt words of the project's player text among the rows, by module and line.
+void AddSpellingRows(IFrame& frame, int projectNumber, const ReferenceIndex& index, std::vector<PlaceListWindow::Row>& rows)
+{
+    const PlayerTextKeeper* text = frame.playerText();
+    if (!text)
+        return;
+    for (int m = 0; m < index.ModuleCount(); ++m)
+        if (const ModulePlayerText* module = text->TextOf(projectNumber, index.ModuleName(m)))
+            for (const Misspelling& wrong : module->misspellings)
+                rows.push_back({{QStringLiteral("орфография"), index.ModuleName(m), QString::number(wrong.span.line),
+                                 QStringLiteral("«%1»").arg(wrong.word)},
+                                index.ModuleName(m), wrong.span.line, wrong.span.column});
+    std::stable_sort(rows.begin(), rows.end(), [&index](const PlaceListWindow::Row& a, const PlaceListWindow::Row& b) {
+        const int ma = index.ModuleNumber(a.module), mb = index.ModuleNumber(b.module);
+        return ma != mb ? ma < mb : a.line < b.line;
+    });
+}
+
+std::vector<PlaceListWindow::Row> ProblemRows(IFrame& frame, IndexKeeper& keeper, int projectNumber, bool spelling)
 {
     std::vector<PlaceListWindow::Row> rows;
     const IndexKeeper::Snapshot index = keeper.Index(projectNumber);
@@ -99,6 +119,8 @@ std::vector<PlaceListWindow::Row> ProblemRows(IndexKeeper& keeper, int projectNu
                          ProblemMessage(problem, 0)},
                         module, problem.span.line, problem.span.column});
     }
+    if (spelling)
+        AddSpellingRows(frame, projectNumber, *index, rows);
     return rows;
 }
 
@@ -120,19 +142,28 @@ PlaceListWindow* ShowProblemsWindow(IFrame& frame)
                                      {QStringLiteral("Уровень"), QStringLiteral("Модуль"), QStringLiteral("Строка"),
                                       QStringLiteral("Сообщение")});
         window->setWindowTitle(ProblemsCaption());
+        // Spelling rows are many in a long game and rarely wanted beside the problems: off at first.
+        auto* spelling = new QCheckBox(QStringLiteral("Орфография"), window->widget());
+        spelling->setObjectName(QStringLiteral("spelling"));
+        qobject_cast<QVBoxLayout*>(window->widget()->layout())->insertWidget(0, spelling);
         frame.AddChildWindow(window);
-        QObject::connect(keeper, &IndexKeeper::Changed, window, [&frame, keeper, window](int projectNumber) {
+        const auto refresh = [&frame, keeper, window, spelling](int projectNumber) {
             const int current = frame.workspace().currentProject;
             if (projectNumber == current || window->Tag != current) {
                 window->Tag = current;
-                window->SetRows(ProblemRows(*keeper, current));
+                window->SetRows(ProblemRows(frame, *keeper, current, spelling->isChecked()));
             }
-        });
+        };
+        QObject::connect(keeper, &IndexKeeper::Changed, window, refresh);
+        if (PlayerTextKeeper* text = frame.playerText())
+            QObject::connect(text, &PlayerTextKeeper::Changed, window, refresh);
+        QObject::connect(spelling, &QCheckBox::toggled, window, [refresh, window] { refresh(window->Tag); });
     }
     const int current = frame.workspace().currentProject;
     window->Tag = current;
     keeper->Current(current);
-    window->SetRows(ProblemRows(*keeper, current));
+    const auto* spelling = window->findChild<QCheckBox*>(QStringLiteral("spelling"));
+    window->SetRows(ProblemRows(frame, *keeper, current, spelling && spelling->isChecked()));
     window->show();
     frame.ActivateChildWindow(window);
     window->list->setFocus();

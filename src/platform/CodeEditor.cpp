@@ -445,6 +445,11 @@ void CodeEditor::AddMark(int indicator, int line, int column, int length)
     SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), to - from);
 }
 
+int CodeEditor::PositionAt(int line, int column) const
+{
+    return DesignPos(BytePosInLine(line, column));
+}
+
 bool CodeEditor::HasMark(int indicator, int line, int column) const
 {
     if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT))
@@ -682,6 +687,12 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    long at = -1;
+    if (event->reason() == QContextMenuEvent::Mouse)
+        at = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->pos().x()), event->pos().y());
+    if (at < 0)
+        at = SendScintilla(SCI_GETCURRENTPOS);
+    Q_EMIT MenuAbout(menu, int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(at))), ColumnOf(at));
     bool separated = false;
     for (QAction* action : window()->findChildren<QAction*>()) {
         if (!action->property(kEditorPopupProperty).toBool())

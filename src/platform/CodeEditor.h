@@ -3,6 +3,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QStringList>
+
+class QMenu;
 #include <utility>
 
 // The property that puts a command of the editor's window into the editor's right-click menu
@@ -98,6 +100,9 @@ public:
     void AddMark(int indicator, int line, int column, int length);
     // Whether the character at (line, column) carries a mark of this indicator.
     bool HasMark(int indicator, int line, int column) const;
+    // The position (as SelStart counts) of a UTF-16 column (0-based) of a line (0-based),
+    // clamped to the line's text.
+    int PositionAt(int line, int column) const;
 
 Q_SIGNALS:
     // Raised by every edit recorded for undo (typing, paste, delete, undo, redo, SetSelText),
@@ -111,6 +116,9 @@ Q_SIGNALS:
     void DwellEnd();
     // A click with Ctrl held, once the caret is where it was clicked.
     void CtrlClicked();
+    // The right-click menu is about to show for the place (line, column), 0-based, clicked
+    // (or the caret's, from the keyboard): a handler may put entries of its own first.
+    void MenuAbout(QMenu* menu, int line, int column);
 
 protected:
     // A shortcut that an enabled command of the editor's window claims goes to that command,

@@ -5,6 +5,7 @@
 
 class IFindReplace;
 class IndexKeeper;
+class PlayerTextKeeper;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -37,6 +38,9 @@ public:
     // The reference index of every open project, kept current as the user types; none in a
     // frame that keeps no index.
     virtual IndexKeeper* indexKeeper() { return nullptr; }
+    // The player text of every open project with its spelling, kept current with the index;
+    // none in a frame that keeps none.
+    virtual PlayerTextKeeper* playerText() { return nullptr; }
 
     // The child windows, most recently active first: every routine that walks them uses this.
     virtual QList<QMdiSubWindow*> ChildWindows() const = 0;

@@ -2,6 +2,7 @@
 
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
+#include "editing/core/SpellingCheck.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-CheckResult CheckProjectLines(const QString& projectFilePath)
+CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling)
 {
     CheckResult result;
     const QFileInfo info(projectFilePath);
@@ -66,12 +67,17 @@ CheckResult CheckProjectLines(const QString& projectFilePath)
         if (problem.level == ProblemLevel::Error)
             result.status = 1;
     }
+    if (spelling) {
+        SpellingRows rows = SpellingCheckRows(index, modules, folder, shownFolder);
+        result.lines << rows.rows;
+        result.spellingOff = rows.off;
+    }
     return result;
 }
 
-int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& err)
+int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& err, bool spelling)
 {
-    const CheckResult result = CheckProjectLines(projectFilePath);
+    const CheckResult result = CheckProjectLines(projectFilePath, spelling);
     if (result.status == 2) {
         err << result.error << '\n';
         err.flush();
@@ -80,5 +86,9 @@ int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& 
     for (const QString& line : result.lines)
         out << line << '\n';
     out.flush();
+    if (!result.spellingOff.isEmpty()) {
+        err << result.spellingOff << '\n';
+        err.flush();
+    }
     return result.status;
 }

@@ -32,12 +32,15 @@ class QTextStream;
 // The streams write what they are given; Qt's default (UTF-8) is what the command line wants.
 // Returns 0 when no problem is an error, 1 when one is, and 2 when the project file cannot be
 // read; then the reader's reason goes to `err` and nothing to `out`.
-int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& err);
+// With `spelling`, the rows of misspelt player text follow (SpellingCheck.h); they change
+// nothing of the status, and why spelling is off, if it is, goes to `err`.
+int CheckProject(const QString& projectFilePath, QTextStream& out, QTextStream& err, bool spelling = false);
 
 // What CheckProject writes and returns, for callers that want it as data.
 struct CheckResult {
     int status = 0;
     QStringList lines;
     QString error; // why the project cannot be read (status 2)
+    QString spellingOff; // why the spelling rows are missing or partial
 };
-CheckResult CheckProjectLines(const QString& projectFilePath);
+CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling = false);
