@@ -119,6 +119,15 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     findReplace_ = std::make_unique<FindReplaceCommands>(*this);
 
     WireTreeEvents();
+    // A text changed anywhere (a rename of a closed module, a restore) reaches the recovery and
+    // the unsaved marks without its changer telling them.
+    connect(&workspace_.texts, &ModuleTexts::TextChanged, this, [this] { recovery_->Changed(); });
+    connect(&workspace_.texts, &ModuleTexts::ChangedMarks, this, [this] {
+        RunGuarded([this] {
+            RefreshMarks();
+            recovery_->Changed();
+        });
+    });
     connect(childArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         RunGuarded([&] { FollowActiveWindow(window); });
     });
@@ -145,6 +154,10 @@ MainFrame::~MainFrame()
 {
     // The child windows go after this body, telling of activations and changes on their way.
     tearingDown_ = true;
+    for (const QMetaObject::Connection& connection : std::as_const(activeConnections_))
+        disconnect(connection);
+    activeConnections_.clear();
+    disconnect(&workspace_.texts, nullptr, this, nullptr);
     disconnect(childArea, nullptr, this, nullptr);
     SetErrorReporter({});
     // The child area and the tree outlive this part of the frame and still signal as they go.
@@ -317,12 +330,8 @@ void MainFrame::FollowActiveWindow(QMdiSubWindow* window)
         disconnect(connection);
     activeConnections_.clear();
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
-        indexKeeper_->Follow(*editorWindow);
         // Once the window is named and filled, as the index's marks are put.
         QTimer::singleShot(0, editorWindow, [this, editorWindow] { playerText_->Mark(*editorWindow); });
-        connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
-            RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
-        });
         CodeEditor* edit = editorWindow->editor;
         const auto update = [this] { RunGuarded([this] { UpdateEditCommands(); }); };
         activeConnections_ << connect(edit, &QsciScintilla::cursorPositionChanged, this, update)
@@ -341,20 +350,16 @@ void MainFrame::RefreshMarks()
     if (tearingDown_)
         return;
     QSet<int> unsaved;
-    QSet<QString> openTexts; // "number/name" of every editor's module
     for (QMdiSubWindow* window : ChildWindows()) {
         const auto* editorWindow = qobject_cast<EditorWindow*>(window);
         if (!editorWindow)
             continue;
-        openTexts.insert(QString::number(editorWindow->Tag) + u'/' + editorWindow->Caption());
         if (editorWindow->modified)
             unsaved.insert(editorWindow->Tag);
     }
-    for (const memtext& text : workspace_.texts)
-        if (text.unsaved && !openTexts.contains(QString::number(text.projectNumber) + u'/' + text.name))
-            unsaved.insert(text.projectNumber);
     for (const project& p : workspace_.projects)
-        TreeView::SetNodeMarked(p.rootNode, p.modified || unsaved.contains(p.number));
+        TreeView::SetNodeMarked(p.rootNode,
+                                p.modified || unsaved.contains(p.number) || workspace_.texts.AnyChanged(p.number, true));
 
     // A maximised child's title stands in the frame's, placeholder and all.
     const QMdiSubWindow* active = ActiveChildWindow();
@@ -371,11 +376,9 @@ void MainFrame::ProjectStored(int projectNumber)
     for (QMdiSubWindow* window : ChildWindows())
         if (auto* editorWindow = qobject_cast<EditorWindow*>(window);
             editorWindow && editorWindow->Tag == projectNumber
-            && workspace_.TextIndex(editorWindow->Caption(), projectNumber) >= 0)
+            && workspace_.texts.HasText(projectNumber, editorWindow->Caption()))
             editorWindow->MarkStored();
-    for (memtext& text : workspace_.texts)
-        if (text.projectNumber == projectNumber)
-            text.unsaved = false;
+    workspace_.texts.MarkStored(projectNumber);
     recent_->Add(workspace_.projects[std::size_t(index)].filename);
     RefreshMarks();
     recovery_->WriteNow();
@@ -455,6 +458,10 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
             if (item->shortcuts().contains(QKeySequence(QKeySequence::Close)))
                 item->setShortcuts(QList<QKeySequence>{});
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
+        // Made once for the window's life, not at each activation: one click, one jump.
+        connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
+            RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
+        });
         // Cheap on every key: the pass itself comes at most the delay later.
         connect(editorWindow->editor, &CodeEditor::Change, recovery_.get(),
                 [this, editorWindow] { recovery_->EditorChanged(editorWindow); });

@@ -26,7 +26,7 @@ void MainFrame::newProject()
     Workspace& ws = workspace();
     const int number = EnterWorkspace(ws, *projectTree_, NewProjectRecord(*folder, QDate::currentDate()));
     const project& p = ws.projects[ws.ProjectIndex(number)];
-    AddModuleText(*this, p, p.mainNode, kNewMainFile, {}, false);
+    AddModuleText(*this, p, FileFlag::Main, kNewMainFile, {}, false);
     // The author sees the new branch with its main file at once.
     p.rootNode->setExpanded(true);
     p.mainNode->setExpanded(true);

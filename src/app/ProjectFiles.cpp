@@ -57,15 +57,14 @@ bool SaveProject(IFrame& frame, const QString& path)
     const QString projectFile = FullPath(path);
     const QString folder = FolderOf(projectFile);
 
-    // The editors' texts go to the workspace first; their marks clear only once all is written.
+    // The editors' texts go to the store first; their marks clear only once all is written. An
+    // editor of a removed module holds a text no file takes: it keeps its mark.
     QList<QPointer<EditorWindow>> editors;
     for (QMdiSubWindow* window : frame.ChildWindows()) {
         auto* editor = qobject_cast<EditorWindow*>(window);
-        if (!editor || editor->Tag != number)
+        if (!editor || editor->Tag != number || !ws.texts.HasText(number, editor->Caption()))
             continue;
-        // An editor of a removed module holds a text no file takes: it keeps its mark.
-        if (!ws.StoreText(editor->Caption(), number, editor->editor->GetLines()))
-            continue;
+        ws.texts.SetLines(number, editor->Caption(), editor->editor->GetLines());
         editors << editor;
     }
 
@@ -74,7 +73,7 @@ bool SaveProject(IFrame& frame, const QString& path)
     struct Pending {
         QString path;
         QByteArray bytes;
-        int text = -1; // its module text; none for the project file
+        QString text; // its module text; none for the project file
     };
     std::vector<Pending> pending;
     QStringList outside;
@@ -89,12 +88,9 @@ bool SaveProject(IFrame& frame, const QString& path)
         return false;
     };
     std::vector<ProjectFileEntry> listed;
-    const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
-        {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
-    for (const auto& [section, flag] : sections) {
-        QStringList names;
-        for (int i = 0; i < section->childCount(); ++i)
-            names << section->child(i)->text(0);
+    const bool samePlace = projectFile == p.filename;
+    for (const FileFlag flag : {FileFlag::Main, FileFlag::Module, FileFlag::Media}) {
+        const QStringList names = ws.texts.Names(number, flag);
         // Entries kept aside go back into the project file as they were read; they have no
         // text to write.
         for (const QString& name : WithKeptNames(names, flag, p.keptEntries))
@@ -111,22 +107,22 @@ bool SaveProject(IFrame& frame, const QString& path)
             const DiskMatch match = MatchOnDisk(folder, name);
             if (match.ambiguous())
                 return fail(match.path, AmbiguityReason(match));
-            const QString file = match.path;
-            const int text = ws.TextIndex(name, number);
-            if (text >= 0)
-                pending.push_back({file, QByteArray(), text});
+            // Every text, so that each file holds its text after the save; those that hold it
+            // already are left alone below.
+            if (ws.texts.HasText(number, name))
+                pending.push_back({match.path, QByteArray(), name});
         }
     }
     // The texts' bytes, several at once: each text is read by one thread only.
     std::vector<int> firstOutside(pending.size(), 0);
     ForEachAtOnce(int(pending.size()), kConverters, [&](int i) {
         Pending& file = pending[std::size_t(i)];
-        file.bytes = TextFileBytes(ws.texts[std::size_t(file.text)].lines, &firstOutside[std::size_t(i)]);
+        file.bytes = ws.texts.Stored(number, file.text)->FileBytes(&firstOutside[std::size_t(i)]);
         return true;
     });
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (firstOutside[i])
-            outside << QStringLiteral("%1, строка %2").arg(Quoted(ws.texts[std::size_t(pending[i].text)].name)).arg(firstOutside[i]);
+            outside << QStringLiteral("%1, строка %2").arg(Quoted(pending[i].text)).arg(firstOutside[i]);
     const ProjectFileContent content{p.title, p.author, p.created, std::move(listed)};
     if (!outside.isEmpty()) {
         const QString question =
@@ -142,7 +138,7 @@ bool SaveProject(IFrame& frame, const QString& path)
     // file goes must be a file: both are found before anything is written.
     ProjectFolderCheck inside(folder);
     for (const Pending& file : pending) {
-        if (file.text >= 0)
+        if (!file.text.isEmpty())
             if (const QString problem = inside.Problem(file.path); !problem.isEmpty())
                 return fail(file.path, problem);
         const QFileInfo info(file.path);
@@ -153,10 +149,9 @@ bool SaveProject(IFrame& frame, const QString& path)
 
     // A file in the way that this project never read or wrote (another project's main file
     // of the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
-    const bool samePlace = projectFile == p.filename;
     QStringList foreign;
     for (const Pending& file : pending) {
-        const bool owned = samePlace && (file.text < 0 || ws.texts[std::size_t(file.text)].ownsFile);
+        const bool owned = samePlace && (file.text.isEmpty() || ws.texts.OwnsFile(number, file.text));
         if (!owned && QFileInfo::exists(file.path) && !FileHolds(file.path, file.bytes))
             foreign << Quoted(QDir::toNativeSeparators(file.path));
     }
@@ -218,8 +213,8 @@ bool SaveProject(IFrame& frame, const QString& path)
         QStringList replaced;
         for (const int i : written.replaced) {
             replaced << Quoted(changed[std::size_t(i)]->path);
-            if (changed[std::size_t(i)]->text >= 0)
-                ws.texts[std::size_t(changed[std::size_t(i)]->text)].ownsFile = true;
+            if (!changed[std::size_t(i)]->text.isEmpty())
+                ws.texts.SetOwnsFile(number, changed[std::size_t(i)]->text, true);
         }
         frame.prompter().Warn(
             frame.FrameWidget(),
@@ -231,8 +226,8 @@ bool SaveProject(IFrame& frame, const QString& path)
         return false;
     }
     for (const Pending& file : pending)
-        if (file.text >= 0)
-            ws.texts[std::size_t(file.text)].ownsFile = true;
+        if (!file.text.isEmpty())
+            ws.texts.SetOwnsFile(number, file.text, true);
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
@@ -241,6 +236,7 @@ bool SaveProject(IFrame& frame, const QString& path)
     const bool renamed = saved.filename != projectFile;
     saved.filename = projectFile;
     saved.modified = false;
+    ws.texts.MarkStored(number);
     for (const QPointer<EditorWindow>& editor : editors)
         if (editor)
             editor->modified = false;
@@ -284,15 +280,14 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
         switch (entry.flag) {
         case FileFlag::Main:
         case FileFlag::Module: {
-            QStringList& lines = read->texts[nextText++];
-            AddModuleText(frame, p, entry.flag == FileFlag::Main ? p.mainNode : p.modulesNode, entry.name,
-                          std::move(lines), true);
+            AddModuleText(frame, p, entry.flag, entry.name, std::move(read->texts[nextText++]), true);
             if (entry.flag == FileFlag::Main)
                 mainName = entry.name;
             break;
         }
         case FileFlag::Media:
             AddFileNode(tree, p.contentNode, entry.name);
+            ws.texts.AddContent(number, entry.name);
             break;
         }
     }
@@ -413,7 +408,6 @@ bool CloseProjectCommand(IFrame& frame)
     const QString title = ws.projects[std::size_t(index)].title;
     frame.prompter().Inform(frame.FrameWidget(), QStringLiteral("Проект \"%1\" был закрыт.").arg(title));
     frame.projectTree().DeleteNode(ws.projects[std::size_t(index)].rootNode);
-    std::erase_if(ws.texts, [number](const memtext& t) { return t.projectNumber == number; });
     ws.RemoveProjectRecord(number);
     ws.currentProject = 0;
     if (!ws.projects.empty())

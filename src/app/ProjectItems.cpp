@@ -175,7 +175,7 @@ void CreateModule(IFrame& frame)
         return;
     }
     project* p = ws.Current();
-    AddModuleText(frame, *p, p->modulesNode, *name, {}, false);
+    AddModuleText(frame, *p, FileFlag::Module, *name, {}, false);
     p->modulesNode->setExpanded(true);
     p->modified = true;
     OpenModule(frame, *name);
@@ -188,15 +188,15 @@ void AddModuleFile(IFrame& frame)
     if (!name)
         return;
     QString reason;
-    const std::optional<QStringList> lines = ReadTextFile(source, &reason);
-    if (!lines) {
+    std::optional<QByteArray> bytes = ReadTextFileBytes(source, &reason);
+    if (!bytes) {
         frame.prompter().Warn(frame.FrameWidget(), QStringLiteral("Файл %1 не добавлен: %2.").arg(Quoted(source), reason));
         return;
     }
     Workspace& ws = frame.workspace();
     project* p = ws.Current();
     // The copy holds the text: a save may replace it.
-    AddModuleText(frame, *p, p->modulesNode, *name, *lines, true);
+    AddModuleText(frame, *p, FileFlag::Module, *name, StoredText::FromBytes(std::move(*bytes)), true);
     p->modulesNode->setExpanded(true);
     p->modified = true;
 }
@@ -209,6 +209,7 @@ void AddContentFile(IFrame& frame)
         return;
     project* p = frame.workspace().Current();
     AddFileNode(frame.projectTree(), p->contentNode, *name);
+    frame.workspace().texts.AddContent(p->number, *name);
     p->contentNode->setExpanded(true);
     p->modified = true;
 }
@@ -220,13 +221,9 @@ void RemoveSelectedItem(IFrame& frame)
     const NodePlace place = PlaceOf(ws, node);
     if (place.kind != NodeKind::Module && place.kind != NodeKind::Content)
         return;
-    if (place.kind == NodeKind::Module) {
-        const int text = ws.TextIndex(node->text(0), ws.projects[std::size_t(place.project)].number);
-        if (text >= 0) {
-            ws.texts[std::size_t(text)].lines.clear();
-            ws.texts[std::size_t(text)].name = kRemovedModuleMark;
-        }
-    }
+    // An open editor of a removed module keeps its text, which no file takes any more.
+    ws.texts.RemoveFile(ws.projects[std::size_t(place.project)].number,
+                        place.kind == NodeKind::Module ? FileFlag::Module : FileFlag::Media, node->text(0));
     // The project file still lists the item: unmarked, the removal would be lost at the close
     // without a question.
     ws.projects[std::size_t(place.project)].modified = true;

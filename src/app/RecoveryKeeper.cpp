@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <optional>
@@ -32,12 +31,12 @@ QStringList RecoveryFilesIn(const QString& folder)
 
 } // namespace
 
-// One file to write: the record, and for a module text not taken from an editor its lines,
+// One file to write: the record, and for a module text without an editor its stored text,
 // turned into the record's text on the writing thread.
 struct RecoveryKeeper::Write {
     QString name;
     RecoveryRecord record;
-    std::optional<QStringList> lines;
+    std::optional<StoredText> text;
 };
 
 RecoveryKeeper::RecoveryKeeper(IFrame& frame, QString folder, QObject* parent)
@@ -97,7 +96,7 @@ void RecoveryKeeper::WriteNow()
             if (editor->Tag != p.number)
                 continue;
             open.insert(editor->Caption());
-            if (!editor->modified || ws.TextIndex(editor->Caption(), p.number) < 0)
+            if (!editor->modified || !ws.texts.HasText(p.number, editor->Caption()))
                 continue;
             RecoveryRecord record = base;
             record.module = editor->Caption();
@@ -108,30 +107,28 @@ void RecoveryKeeper::WriteNow()
             record.text = editor->editor->Utf8Text();
             writes.push_back({name, std::move(record), std::nullopt});
         }
-        for (const memtext& text : ws.texts) {
-            if (text.projectNumber != p.number || !text.unsaved || open.contains(text.name)
-                || text.name == kRemovedModuleMark)
+        for (const QString& module : ws.texts.ChangedNames(p.number)) {
+            if (open.contains(module))
                 continue;
             RecoveryRecord record = base;
-            record.module = text.name;
+            record.module = module;
             const QString name = RecoveryFileName(record);
             wanted.insert(name);
-            const auto last = writtenLines_.find(name);
-            if (written_.contains(name) && last != writtenLines_.end() && last->second.isSharedWith(text.lines))
+            const quint64 revision = ws.texts.Revision(p.number, module);
+            const auto last = writtenRevisions_.find(name);
+            if (written_.contains(name) && last != writtenRevisions_.end() && last->second == revision)
                 continue;
-            writtenLines_[name] = text.lines;
-            writes.push_back({name, std::move(record), text.lines});
+            writtenRevisions_[name] = revision;
+            writes.push_back({name, std::move(record), *ws.texts.Stored(p.number, module)});
         }
         if (p.modified) {
             RecoveryRecord record = base;
             record.kind = RecoveryRecord::Kind::Project;
             record.author = p.author;
             record.created = p.created;
-            const std::pair<QTreeWidgetItem*, FileFlag> sections[] = {
-                {p.mainNode, FileFlag::Main}, {p.modulesNode, FileFlag::Module}, {p.contentNode, FileFlag::Media}};
-            for (const auto& [section, flag] : sections)
-                for (int i = 0; section && i < section->childCount(); ++i)
-                    record.files.push_back({flag, section->child(i)->text(0)});
+            for (const FileFlag flag : {FileFlag::Main, FileFlag::Module, FileFlag::Media})
+                for (const QString& file : ws.texts.Names(p.number, flag))
+                    record.files.push_back({flag, file});
             const QString name = RecoveryFileName(record);
             wanted.insert(name);
             QByteArray bytes = RecoveryBytes(record);
@@ -149,7 +146,7 @@ void RecoveryKeeper::WriteNow()
             removals << name;
     for (const QString& name : removals) {
         written_.remove(name);
-        writtenLines_.erase(name);
+        writtenRevisions_.erase(name);
         writtenProjects_.erase(name);
     }
     for (const Write& write : writes)
@@ -165,8 +162,8 @@ void RecoveryKeeper::Hand(std::vector<Write> writes, QStringList removals)
         if (!writes.empty())
             dir.mkpath(QStringLiteral("."));
         for (Write& write : writes) {
-            if (write.lines)
-                write.record.text = write.lines->join(QStringLiteral("\r\n")).toUtf8();
+            if (write.text)
+                write.record.text = write.text->Lines().join(QStringLiteral("\r\n")).toUtf8();
             QString error;
             // A recovery file that cannot be written is no reason to stop the user's work; the
             // next pass tries again with what is unsaved then.
@@ -203,7 +200,7 @@ void RecoveryKeeper::EndSession()
     Hand({}, QStringList(written_.begin(), written_.end()));
     Flush();
     written_.clear();
-    writtenLines_.clear();
+    writtenRevisions_.clear();
     writtenProjects_.clear();
     if (Files().isEmpty())
         QFile::remove(QDir(folder_).filePath(kRunningMark));

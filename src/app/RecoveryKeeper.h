@@ -72,10 +72,10 @@ private:
     QString folder_;
     QTimer* timer_ = nullptr;
     std::vector<QPointer<EditorWindow>> changedEditors_;
-    // The files this session keeps, by name: a module text's lines as last handed out (shared,
-    // so a text not taken from an editor again is not written again), a project's record.
+    // The files this session keeps, by name: a module text's revision as last handed out (so
+    // that a text not changed since is not written again), a project's record.
     QSet<QString> written_;
-    std::map<QString, QStringList> writtenLines_;
+    std::map<QString, quint64> writtenRevisions_;
     std::map<QString, QByteArray> writtenProjects_;
     QThreadPool writer_;
     bool begun_ = false; // BeginSession ran: only then may the close take the mark away

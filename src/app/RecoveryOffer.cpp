@@ -80,18 +80,14 @@ void ApplyProjectRecord(IFrame& frame, int number, const RecoveryRecord& record)
     }
     p.modified = true;
     for (const ProjectFileEntry& entry : record.files) {
-        QTreeWidgetItem* section = entry.flag == FileFlag::Main     ? p.mainNode
-                                   : entry.flag == FileFlag::Module ? p.modulesNode
-                                                                    : p.contentNode;
-        bool present = false;
-        for (int i = 0; i < section->childCount(); ++i)
-            present = present || section->child(i)->text(0) == entry.name;
-        if (present)
+        if (ws.texts.Names(number, entry.flag).contains(entry.name))
             continue;
-        if (entry.flag == FileFlag::Media)
-            AddFileNode(frame.projectTree(), section, entry.name);
-        else
-            AddModuleText(frame, ws.projects[std::size_t(ws.ProjectIndex(number))], section, entry.name, {}, false);
+        if (entry.flag == FileFlag::Media) {
+            AddFileNode(frame.projectTree(), p.contentNode, entry.name);
+            ws.texts.AddContent(number, entry.name);
+        } else {
+            AddModuleText(frame, p, entry.flag, entry.name, {}, false);
+        }
     }
 }
 
@@ -99,9 +95,7 @@ void ApplyProjectRecord(IFrame& frame, int number, const RecoveryRecord& record)
 // an undo goes back to what the module held.
 void RestoreText(IFrame& frame, int number, const RecoveryRecord& record)
 {
-    Workspace& ws = frame.workspace();
-    ws.SetCurrentProject(number);
-    EditorWindow* window = OpenModule(frame, record.module);
+    EditorWindow* window = OpenModule(frame, number, record.module);
     if (!window)
         return;
     const QString text = QString::fromUtf8(record.text);
@@ -198,8 +192,7 @@ void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
                 if (group->project)
                     ApplyProjectRecord(frame, number, *group->project);
                 for (const RecoveryRecord& module : group->modules) {
-                    const int text = ws.TextIndex(module.module, number);
-                    if (text < 0 && !Lists(group->project, module.module)) {
+                    if (!ws.texts.HasText(number, module.module) && !Lists(group->project, module.module)) {
                         orphans.push_back({RecoveryFileName(module),
                                            QStringLiteral("модуля %1 нет в проекте %2").arg(Quoted(module.module), ProjectName(any))});
                         restorableNames.removeAll(RecoveryFileName(module));

@@ -23,13 +23,14 @@ void MainFrame::runProject()
     const project* p = workspace().Current();
     if (!p)
         return;
-    if (p->mainNode->childCount() == 0) {
+    const QStringList mains = workspace().texts.Names(p->number, FileFlag::Main);
+    if (mains.isEmpty()) {
         ShowStatus(QStringLiteral("Проект не запущен: в нём нет главного файла."));
         return;
     }
     const QString projectFolder = QFileInfo(p->filename).absolutePath();
     const QString folder = WithTrailingSeparator(projectFolder);
-    const DiskMatch main = MatchOnDisk(folder, p->mainNode->child(0)->text(0));
+    const DiskMatch main = MatchOnDisk(folder, mains.first());
     if (main.ambiguous()) {
         ShowStatus(QStringLiteral("Проект не запущен: %1.").arg(AmbiguityReason(main)));
         return;

@@ -162,9 +162,7 @@ void RestoreProjects(IFrame& frame, const SavedState& state, QStringList& proble
         int restored = fresh;
         if (number != fresh && !ws.ProjectExists(number)) {
             ws.Current()->number = number;
-            for (memtext& text : ws.texts)
-                if (text.projectNumber == fresh)
-                    text.projectNumber = number;
+            ws.texts.Renumber(fresh, number);
             restored = number;
         }
         ws.SetCurrentProject(restored);
@@ -196,8 +194,7 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         return;
     if (saved.className == QLatin1String("TForm4")) {
         const Placing placing(saved);
-        ws.SetCurrentProject(tag);
-        if (StructureWindow* window = ShowStructure(frame)) {
+        if (StructureWindow* window = ShowStructure(frame, tag)) {
             placing.Apply(*window);
             restored << window;
         }
@@ -208,10 +205,8 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
         Need(saved.active, "window", "active"); // read, as the file's readers always have, and not used
         if (KeptWithoutText(ws, tag, saved.caption))
             return;
-        const int remembered = ws.currentProject;
-        ws.SetCurrentProject(tag);
         // A module the project no longer has comes back as an empty editor with its caption.
-        EditorWindow* editor = OpenModule(frame, saved.caption, placing.place);
+        EditorWindow* editor = OpenModule(frame, tag, saved.caption, placing.place);
         if (!editor)
             editor = FindEditor(frame, saved.caption, tag, true, placing.place);
         if (editor) {
@@ -220,7 +215,6 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
             editor->editor->SetCaretY(line);
             restored << editor;
         }
-        ws.SetCurrentProject(remembered);
     }
 }
 
@@ -311,11 +305,8 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
         if (EditorWindow* editor = FindEditor(frame, saved.awc, active, true))
             ApplyChildState(*editor, activeState);
     } else if (saved.awcl == QLatin1String("TForm4")) {
-        const int remembered = ws.currentProject;
-        ws.SetCurrentProject(active);
-        if (StructureWindow* window = ShowStructure(frame))
+        if (StructureWindow* window = ShowStructure(frame, active))
             ApplyChildState(*window, activeState);
-        ws.SetCurrentProject(remembered);
     }
     if (active != 0)
         ws.SetCurrentProject(active);

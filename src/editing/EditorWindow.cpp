@@ -64,10 +64,10 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
             });
     connect(editor, &CodeEditor::Change, this, Guard(this, &EditorWindow::textEdited));
     // The editor's save point is where the text was loaded or last saved: reaching it again by
-    // undo means the text is what its file holds.
+    // undo means the text is what its file holds, unless it was not to begin with.
     connect(editor, &QsciScintilla::modificationChanged, this, [this](bool differs) {
-        modified = differs;
-        setWindowModified(differs);
+        modified = differs || differsFromFile_;
+        setWindowModified(modified);
     });
     connect(editor, &CodeEditor::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { RunGuarded([&] { editorKeyUp(key); }); });
@@ -81,6 +81,39 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     connect(editor, &CodeEditor::Dwell, this,
             [this](int line, int column, QPoint at) { RunGuarded([&] { showHint(line, column, at); }); });
     connect(editor, &CodeEditor::DwellEnd, this, [] { QToolTip::hideText(); });
+}
+
+EditorWindow::~EditorWindow()
+{
+    Detach();
+}
+
+QStringList EditorWindow::SourceLines() const
+{
+    return editor->GetLines();
+}
+
+void EditorWindow::AttachTo(ModuleTexts& store, bool differsFromFile)
+{
+    Detach();
+    if (!store.Attach(Tag, Caption(), this))
+        return;
+    store_ = &store;
+    attachedProject_ = Tag;
+    attachedName_ = Caption();
+    differsFromFile_ = differsFromFile;
+    if (differsFromFile) {
+        modified = true;
+        setWindowModified(true);
+    }
+}
+
+void EditorWindow::Detach()
+{
+    // The store goes with the frame's workspace, before the frame's child windows.
+    if (store_)
+        store_->Detach(attachedProject_, attachedName_, this);
+    store_ = nullptr;
 }
 
 void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems)
@@ -142,10 +175,16 @@ void EditorWindow::textEdited()
 {
     modified = true;
     setWindowModified(true);
+    // A window made empty (a new project's main file) becomes its text's source once typed in.
+    if (!store_)
+        AttachTo(frame_.workspace().texts, false);
+    else
+        store_->SourceEdited(attachedProject_, attachedName_);
 }
 
 void EditorWindow::MarkStored()
 {
+    differsFromFile_ = false;
     editor->setModified(false);
     modified = false;
     setWindowModified(false);
@@ -194,15 +233,19 @@ Answer EditorWindow::ConfirmText()
     const Answer answer = frame_.prompter().Confirm(this, question);
     switch (answer) {
     case Answer::Yes:
-        ws.StoreText(Caption(), Tag, editor->GetLines());
+        ws.texts.SetLines(Tag, Caption(), editor->GetLines());
         if (const int owner = ws.ProjectIndex(Tag); owner >= 0)
             ws.projects[owner].modified = true;
         clearNode();
         modified = false;
+        differsFromFile_ = false;
+        Detach(); // the window goes: its text is the store's now
         break;
     case Answer::No:
         clearNode();
         modified = false;
+        differsFromFile_ = false;
+        Detach(); // the window goes, and its edits with it
         break;
     case Answer::Cancel:
         // The edits stay marked, so the next close asks again instead of dropping them.
@@ -224,5 +267,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The edits kept are in the store by now; those dropped go with the window.
+    Detach();
     QMdiSubWindow::closeEvent(event);
 }

@@ -3,6 +3,9 @@
 #include "editing/core/ModuleIndex.h"
 #include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
+#include "workspace/core/ModuleTexts.h"
+
+#include <QPointer>
 
 #include <vector>
 
@@ -17,12 +20,23 @@ struct Misspelling;
 struct Problem;
 
 // An editor window: the working copy of one main file or module of one open project. The
-// caption is the module's name as the tree shows it, the Tag its project's number; the text
-// goes back to the workspace when the user confirms on closing and when the project is saved.
-class EditorWindow : public ChildWindow {
+// caption is the module's name as the tree shows it, the Tag its project's number. Once filled
+// it is the live source of its module's text in the workspace's store; the text goes back to the
+// store when the user confirms on closing and when the project is saved.
+class EditorWindow : public ChildWindow, public TextSource {
     Q_OBJECT
 public:
     explicit EditorWindow(IFrame& frame);
+    // Detaches from the store.
+    ~EditorWindow() override;
+
+    // TextSource: the editor's lines.
+    QStringList SourceLines() const override;
+    // Becomes the live source of the module (its caption) of its project (its Tag); a text that
+    // differs from what its file holds shows the unsaved mark from the start.
+    void AttachTo(ModuleTexts& store, bool differsFromFile);
+    // Gives the module's text back to the store: the store's own text is the module's again.
+    void Detach();
 
     // The text was edited and the edits are neither confirmed nor saved; undoing every edit
     // since the text was loaded or saved clears it again.
@@ -91,6 +105,13 @@ private:
     void showHint(int line, int column, QPoint at);
 
     IFrame& frame_;
+    // The store this window is the source of a text in, and which text; none when detached.
+    QPointer<ModuleTexts> store_;
+    int attachedProject_ = 0;
+    QString attachedName_;
+    // The text was not what its file holds when the window was filled: an undo back to the
+    // start does not take the unsaved mark away.
+    bool differsFromFile_ = false;
     struct MarkHint {
         TextSpan span;
         QString text;

@@ -9,8 +9,6 @@
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -36,6 +34,12 @@ IndexKeeper::IndexKeeper(IFrame& frame, QObject* parent) : QObject(parent), fram
     pause_.setSingleShot(true);
     pause_.setInterval(kPauseMs);
     connect(&pause_, &QTimer::timeout, this, Guard(this, &IndexKeeper::ReindexDirty));
+    // Whoever changed a text (an editor, a rename, a restore, an editor closing), the store says so.
+    const ModuleTexts& texts = frame.workspace().texts;
+    connect(&texts, &ModuleTexts::TextChanged, this,
+            [this](int projectNumber, const QString& module) { Edited(projectNumber, module); });
+    // A window attached to its text is named and filled: its marks.
+    connect(&texts, &ModuleTexts::SourceAttached, this, [this](int projectNumber) { MarkEditors(projectNumber); });
 }
 
 IndexKeeper::~IndexKeeper()
@@ -47,30 +51,15 @@ IndexKeeper::~IndexKeeper()
 
 void IndexKeeper::ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const
 {
-    const Workspace& ws = frame_.workspace();
-    const int at = ws.ProjectIndex(projectNumber);
-    if (at < 0)
-        return;
-    const project& p = ws.projects[std::size_t(at)];
-    for (QTreeWidgetItem* section : {p.mainNode, p.modulesNode}) {
-        if (!section)
-            continue;
-        for (int i = 0; i < section->childCount(); ++i) {
-            names << section->child(i)->text(0);
-            mains.push_back(section == p.mainNode);
-        }
+    for (const TextName& text : frame_.workspace().texts.Texts(projectNumber)) {
+        names << text.name;
+        mains.push_back(text.main);
     }
 }
 
 QStringList IndexKeeper::LinesOf(int projectNumber, const QString& module) const
 {
-    for (QMdiSubWindow* child : frame_.ChildWindows())
-        if (auto* editor = qobject_cast<EditorWindow*>(child);
-            editor && editor->Tag == projectNumber && editor->Caption() == module && editor->editor->Filled())
-            return editor->editor->GetLines();
-    const Workspace& ws = frame_.workspace();
-    const int text = ws.TextIndex(module, projectNumber);
-    return text >= 0 ? ws.texts[std::size_t(text)].lines : QStringList();
+    return frame_.workspace().texts.Lines(projectNumber, module);
 }
 
 void IndexKeeper::Sync()
@@ -124,34 +113,6 @@ void IndexKeeper::StartBuild(int projectNumber, ProjectState& state)
             state.built = true;
             Publish(projectNumber, state, std::move(index), std::move(problems));
         }, Qt::QueuedConnection);
-    });
-}
-
-void IndexKeeper::Follow(EditorWindow& window)
-{
-    // The window is named after it is added; by the time it goes it can no longer say its name.
-    struct Owner {
-        int projectNumber = 0;
-        QString module;
-    };
-    auto owner = std::make_shared<Owner>();
-    QPointer<EditorWindow> followed(&window);
-    const auto learn = [followed, owner] {
-        if (followed)
-            *owner = {followed->Tag, followed->Caption()};
-    };
-    connect(window.editor, &CodeEditor::Change, this, [this, learn, owner] {
-        learn();
-        Edited(owner->projectNumber, owner->module);
-    });
-    connect(&window, &QObject::destroyed, this, [this, owner] {
-        if (!owner->module.isEmpty())
-            Edited(owner->projectNumber, owner->module);
-    });
-    // Once the window is named and filled (the opening does both after adding it): its marks.
-    QTimer::singleShot(0, &window, [this, learn, owner] {
-        learn();
-        MarkEditors(owner->projectNumber);
     });
 }
 

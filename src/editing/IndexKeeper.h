@@ -17,9 +17,9 @@ class EditorWindow;
 class IFrame;
 
 // The reference index of every open project and its problems, kept current from the texts in
-// the workspace and in the open editors (unsaved edits count). A project is indexed when it
+// the workspace's store (an open editor's unsaved edits count). A project is indexed when it
 // enters the workspace or its modules change; a module is re-indexed a short pause after the
-// last edit, off the user interface thread: its lines are copied, read by IndexModule on a
+// store says its text changed (whoever changed it), the editors' marks when one attaches, off the user interface thread: its lines are copied, read by IndexModule on a
 // worker, which also recombines a copy of the project's index and finds its problems, and the
 // result put in place on this thread, unless the module was edited (or brought up to date by
 // Current) meanwhile, when the stale result is dropped. Typing never waits.
@@ -36,9 +36,6 @@ public:
     // Brings the projects in step with the workspace: a project that entered or whose module
     // list changed is indexed anew, a closed one is forgotten. Cheap when nothing changed.
     void Sync();
-    // Follows an editor window: its edits re-index its module after the pause, and its going
-    // (its text falling back to the workspace's) re-indexes it too. Its marks are kept current.
-    void Follow(EditorWindow& window);
     // The module of that project was edited: it is re-indexed after the pause.
     void Edited(int projectNumber, const QString& module);
 
@@ -78,7 +75,7 @@ private:
         QSet<int> pending;                  // on a worker now
     };
 
-    // The module list of a project, as its tree shows it.
+    // The module list of a project, as the store orders it.
     void ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const;
     void StartBuild(int projectNumber, ProjectState& state);
     void ReindexDirty();

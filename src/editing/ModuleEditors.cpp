@@ -26,10 +26,11 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
             editor->Tag = projectNumber;
         // The variables of the window's own project, its unsaved text included.
         CompletionPopup::Attach(frame.names(), editor->editor, [&frame, editor] {
+            const ModuleTexts& texts = frame.workspace().texts;
             std::vector<ModuleSource> modules;
-            for (const memtext& text : frame.workspace().texts)
-                if (text.projectNumber == editor->Tag && text.name != kRemovedModuleMark)
-                    modules.push_back({text.name, text.name == editor->Caption() ? editor->editor->GetLines() : text.lines});
+            for (const TextName& text : texts.Texts(editor->Tag))
+                modules.push_back({text.name, text.name == editor->Caption() ? editor->editor->GetLines()
+                                                                             : texts.Lines(editor->Tag, text.name)});
             return ProjectVariableNames(modules);
         });
         frame.AddChildWindow(editor);
@@ -45,26 +46,34 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
     return editor;
 }
 
-EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place)
+EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, const QRect& place)
 {
     Workspace& ws = frame.workspace();
-    const int text = ws.TextIndex(name, ws.currentProject);
-    if (text < 0)
+    if (!ws.texts.HasText(projectNumber, name))
         return nullptr;
-    EditorWindow* editor = FindEditor(frame, name, ws.currentProject, true, place);
+    EditorWindow* editor = FindEditor(frame, name, projectNumber, true, place);
     if (!editor)
         return nullptr;
     // An editor the author emptied on purpose stays empty: only a never-filled one is filled.
     const bool fill = !editor->editor->Filled();
-    if (fill)
-        editor->editor->SetLines(ws.texts[text].lines);
-    editor->Tag = ws.currentProject;
-    if (project* p = ws.Current())
-        p->node = name;
+    QStringList lines;
+    editor->Tag = projectNumber;
+    if (fill) {
+        lines = ws.texts.Lines(projectNumber, name);
+        editor->editor->SetLines(lines);
+        editor->AttachTo(ws.texts, ws.texts.Changed(projectNumber, name));
+    }
+    if (const int at = ws.ProjectIndex(projectNumber); at >= 0)
+        ws.projects[std::size_t(at)].node = name;
     QComboBox* list = editor->functionList;
     const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
     list->clear();
     // Just filled, the editor holds the module's lines: no need to read them back from it.
-    BuildOutline(frame.names(), fill ? ws.texts[text].lines : editor->editor->GetLines(), nullptr, editor, selected);
+    BuildOutline(frame.names(), fill ? lines : editor->editor->GetLines(), nullptr, editor, selected);
     return editor;
+}
+
+EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place)
+{
+    return OpenModule(frame, frame.workspace().currentProject, name, place);
 }

@@ -13,9 +13,12 @@ class EditorWindow;
 // none when nothing matched and nothing was made.
 EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, bool create, const QRect& place = {});
 
-// Opens a module of the current project in its window (made when needed), fills an empty
-// editor with the module's text, and makes it the project's active module; the function list
-// is built anew from the editor's text, keeping its selected entry. A name only another
-// project has opens nothing. A window made for it comes at `place` when one is given. Returns
-// the module's window, or none when nothing opened.
+// Opens a module of the project with that number in its window (made when needed), fills a
+// never-filled editor with the module's text and attaches it to the store as the text's source
+// (showing the unsaved mark when the text differs from its file), and makes it the project's
+// active module; the function list is built anew from the editor's text, keeping its selected
+// entry. A name the project lacks opens nothing. A window made for it comes at `place` when
+// one is given. Returns the module's window, or none when nothing opened.
+EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, const QRect& place = {});
+// The same for a module of the current project.
 EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place = {});

@@ -5,12 +5,12 @@
 #include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
 
-void AddModuleText(IFrame& frame, const project& owner, QTreeWidgetItem* section, const QString& name,
-                   QStringList lines, bool ownsFile)
+void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QString& name, StoredText text,
+                   bool ownsFile)
 {
-    AddFileNode(frame.projectTree(), section, name);
+    AddFileNode(frame.projectTree(), flag == FileFlag::Main ? owner.mainNode : owner.modulesNode, name);
     // An empty text declares nothing: the lists need no merge for it.
-    if (!lines.isEmpty())
-        BuildOutline(frame.names(), lines);
-    frame.workspace().texts.push_back(memtext{std::move(lines), name, owner.number, ownsFile});
+    if (text.LineCount() > 0)
+        BuildOutline(frame.names(), text.Lines());
+    frame.workspace().texts.AddText(owner.number, flag, name, std::move(text), ownsFile);
 }

@@ -9,18 +9,8 @@
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
-#include <QTreeWidgetItem>
 
 namespace {
-
-// The module nodes of a project's branch in tree order: everything two levels below its root.
-void ModuleNodes(QTreeWidgetItem* item, int depth, QList<QTreeWidgetItem*>& out)
-{
-    if (depth >= 2)
-        out << item;
-    for (int i = 0; i < item->childCount(); ++i)
-        ModuleNodes(item->child(i), depth + 1, out);
-}
 
 QString SelectedCaption(const QComboBox& list)
 {
@@ -40,29 +30,21 @@ void RefreshOutline(IFrame& frame, const OutlineWindow& window)
     const QString selected = SelectedCaption(list);
     list.clear();
 
-    const int own = ws.TextIndex(window.caption, window.tag);
-    ws.StoreText(window.caption, window.tag, window.editor.GetLines());
-
-    // Only the current project's branch: a module of the same name in another project's
-    // branch would otherwise scan the current project's module twice, and every entry would
-    // stand twice in the function list and the completion lists.
-    const project* current = ws.Current();
-    QList<QTreeWidgetItem*> nodes;
-    if (current && current->rootNode)
-        ModuleNodes(current->rootNode, 0, nodes);
+    // The window's own text as it stands; the others as the store has them now.
+    const QStringList own = window.editor.GetLines();
     const bool ofCurrent = window.tag == ws.currentProject;
-    for (QTreeWidgetItem* node : nodes) {
-        const QString name = node->text(0);
-        const int text = ws.TextIndex(name, ws.currentProject);
-        if (text < 0)
-            continue;
-        QComboBox* target = ofCurrent && name == window.caption ? &list : nullptr;
-        ApplyOutline(&names, ws.texts[text].lines, nullptr, target, selected);
+    // Only the current project's modules: a module of the same name in another project would
+    // otherwise scan the current project's module twice, and every entry would stand twice in
+    // the function list and the completion lists.
+    for (const TextName& text : ws.texts.Texts(ws.currentProject)) {
+        const bool isOwn = ofCurrent && text.name == window.caption;
+        QComboBox* target = isOwn ? &list : nullptr;
+        ApplyOutline(&names, isOwn ? own : ws.texts.Lines(ws.currentProject, text.name), nullptr, target, selected);
     }
     // A window of another project shows its own module's entries, whose names stay out of
     // the current project's lists.
-    if (!ofCurrent && own >= 0)
-        ApplyOutline(nullptr, ws.texts[own].lines, nullptr, &list, selected);
+    if (!ofCurrent && ws.texts.HasText(window.tag, window.caption))
+        ApplyOutline(nullptr, own, nullptr, &list, selected);
 }
 
 void JumpToEntry(IFrame& frame, const OutlineWindow& window)
@@ -73,12 +55,11 @@ void JumpToEntry(IFrame& frame, const OutlineWindow& window)
         return;
     Workspace& ws = frame.workspace();
     // The window's own module: its Tag names its project, which need not be the current one.
-    const int text = ws.TextIndex(window.caption, window.tag);
-    if (text < 0)
+    if (!ws.texts.HasText(window.tag, window.caption))
         return;
     const OutlineEntry::Kind kind =
         FunctionListPicture(list, item) == picRoom ? OutlineEntry::Location : OutlineEntry::Function;
-    const int line = EntryLine(ws.texts[text].lines, list.itemText(item), kind);
+    const int line = EntryLine(window.editor.GetLines(), list.itemText(item), kind);
     if (line < 0)
         return;
 

@@ -1,43 +1,24 @@
 #include "editing/ProjectSources.h"
 
 #include "editing/EditorWindow.h"
-#include "platform/CodeEditor.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
-#include <QMdiSubWindow>
-#include <QTreeWidgetItem>
+std::vector<ProjectSource> ProjectSources(IFrame& frame, int projectNumber)
+{
+    const ModuleTexts& texts = frame.workspace().texts;
+    std::vector<ProjectSource> modules;
+    for (const TextName& text : texts.Texts(projectNumber)) {
+        // The store's sources are the module's editors, which the rename changes in place.
+        auto* editor = dynamic_cast<EditorWindow*>(texts.Source(projectNumber, text.name));
+        modules.push_back({{text.name, texts.Lines(projectNumber, text.name), text.main}, editor});
+    }
+    return modules;
+}
 
 std::vector<ProjectSource> CurrentProjectSources(IFrame& frame)
 {
-    Workspace& ws = frame.workspace();
-    const project* current = ws.Current();
-    std::vector<ProjectSource> modules;
-    if (!current)
-        return modules;
-    const QList<QMdiSubWindow*> windows = frame.ChildWindows();
-    for (QTreeWidgetItem* section : {current->mainNode, current->modulesNode}) {
-        if (!section)
-            continue;
-        for (int i = 0; i < section->childCount(); ++i) {
-            const QString name = section->child(i)->text(0);
-            const int text = ws.TextIndex(name, ws.currentProject);
-            if (text < 0)
-                continue;
-            ProjectSource module{{name, {}, section == current->mainNode}, text, nullptr};
-            for (QMdiSubWindow* window : windows) {
-                auto* editor = qobject_cast<EditorWindow*>(window);
-                if (editor && editor->Tag == ws.currentProject && editor->Caption() == name
-                    && editor->editor->Filled()) {
-                    module.editor = editor;
-                    break;
-                }
-            }
-            module.source.lines = module.editor ? module.editor->editor->GetLines() : ws.texts[std::size_t(text)].lines;
-            modules.push_back(std::move(module));
-        }
-    }
-    return modules;
+    return ProjectSources(frame, frame.workspace().currentProject);
 }
 
 std::vector<ModuleSource> SourcesOf(const std::vector<ProjectSource>& modules)

@@ -9,16 +9,17 @@
 class EditorWindow;
 class IFrame;
 
-// A module of the current project as it stands now: in its editor when one is open (with
-// its edits), otherwise the workspace's text.
+// A module of a project as it stands now: in its editor when one is open (with its edits),
+// otherwise the workspace's stored text.
 struct ProjectSource {
     ModuleSource source;
-    int text = -1;                  // index into Workspace::texts
     EditorWindow* editor = nullptr; // the module's open editor, or none
 };
 
-// The current project's main files and modules in tree order (the main files first), each
-// with the lines it holds now; none without a current project.
+// The project's main files and modules in order (the main files first), each with the lines
+// it holds now; none for a number no project has.
+std::vector<ProjectSource> ProjectSources(IFrame& frame, int projectNumber);
+// The same for the current project.
 std::vector<ProjectSource> CurrentProjectSources(IFrame& frame);
 
 // The modules' sources alone, for indexing.

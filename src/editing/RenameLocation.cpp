@@ -106,11 +106,8 @@ void RenameLocation(IFrame& frame)
             module.editor->editor->ReplaceRuns(runs, *newName);
             continue;
         }
-        const int text = ws.TextIndex(module.source.name, ws.currentProject);
-        if (text >= 0) {
-            ws.texts[std::size_t(text)].lines = renamed.lines;
-            ws.texts[std::size_t(text)].unsaved = true;
-        }
+        // The store tells the index, the recovery and the unsaved marks.
+        ws.texts.SetLines(ws.currentProject, module.source.name, renamed.lines);
     }
     if (project* current = ws.Current())
         current->modified = true;

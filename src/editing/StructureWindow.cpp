@@ -170,17 +170,16 @@ void StructureWindow::treeDoubleClicked()
     Workspace& ws = frame_.workspace();
     ws.SetCurrentProject(Tag);
     const QString module = node->parent()->text(0);
-    const int text = ws.TextIndex(module, ws.currentProject);
-    if (text < 0)
+    if (!ws.texts.HasText(Tag, module))
         return;
     const int picture = TreeView::NodePicture(node);
     if (picture != picRoom && picture != picFunction)
         return;
-    const int line = EntryLine(ws.texts[text].lines, node->text(0),
+    const int line = EntryLine(ws.texts.Lines(Tag, module), node->text(0),
                                picture == picRoom ? OutlineEntry::Location : OutlineEntry::Function);
     if (line < 0)
         return;
-    OpenModule(frame_, module);
+    OpenModule(frame_, Tag, module);
     EditorWindow* editor = FindEditor(frame_, module, Tag, true);
     if (!editor)
         return;
@@ -191,21 +190,23 @@ void StructureWindow::treeDoubleClicked()
 
 void StructureWindow::refresh()
 {
-    Workspace& ws = frame_.workspace();
-    const int remembered = ws.currentProject;
-    ws.SetCurrentProject(Tag);
     // As the command "Структура проекта" would, which is disabled while no project is open.
     if (frame_.projectTree().topLevelItemCount() > 0)
-        ShowStructure(frame_);
-    ws.SetCurrentProject(remembered);
+        ShowStructure(frame_, Tag);
 }
 
 StructureWindow* ShowStructure(IFrame& frame)
 {
+    return ShowStructure(frame, frame.workspace().currentProject);
+}
+
+StructureWindow* ShowStructure(IFrame& frame, int projectNumber)
+{
     Workspace& ws = frame.workspace();
-    const project* current = ws.Current();
-    if (!current)
+    const int at = ws.ProjectIndex(projectNumber);
+    if (at < 0)
         return nullptr;
+    const project* current = &ws.projects[std::size_t(at)];
     const QString caption = StructureCaption(current->title);
 
     StructureWindow* window = nullptr;
@@ -231,25 +232,19 @@ StructureWindow* ShowStructure(IFrame& frame)
     window->show();
     TreeView& tree = *window->tree;
     tree.clear();
-    window->Tag = ws.currentProject;
+    window->Tag = projectNumber;
 
-    TreeView& projects = frame.projectTree();
     // The scans' names join the keywords in one merge.
     const NameLists::Rebuild once(frame.names());
-    for (QTreeWidgetItemIterator it(&projects); *it; ++it) {
-        const QTreeWidgetItem* node = *it;
-        const QTreeWidgetItem* parent = node->parent();
-        if (!parent || (parent != current->mainNode && parent != current->modulesNode))
-            continue;
-        QTreeWidgetItem* module = tree.AddNode(node->text(0), picFile);
-        if (const int text = ws.TextIndex(node->text(0), ws.currentProject); text >= 0)
-            BuildOutline(frame.names(), ws.texts[text].lines, module);
+    for (const TextName& text : ws.texts.Texts(projectNumber)) {
+        QTreeWidgetItem* module = tree.AddNode(text.name, picFile);
+        BuildOutline(frame.names(), ws.texts.Lines(projectNumber, text.name), module);
     }
     // The scan sorts the tree as it goes; without entries it has not run, so sort here too.
     tree.SetSortByText(false);
     tree.SetSortByText(true);
     if (IndexKeeper* keeper = frame.indexKeeper())
-        if (const IndexKeeper::Snapshot index = keeper->Current(ws.currentProject))
+        if (const IndexKeeper::Snapshot index = keeper->Current(projectNumber))
             ShowJumpCounts(tree, *index);
 
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {

@@ -59,3 +59,5 @@ QString StructureCaption(const QString& title);
 // keeping what was expanded and selected; brings it to the front and returns it. None when no
 // project is open.
 StructureWindow* ShowStructure(IFrame& frame);
+// The same for the project with that number, the current project staying as it is.
+StructureWindow* ShowStructure(IFrame& frame, int projectNumber);

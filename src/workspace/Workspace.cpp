@@ -42,6 +42,7 @@ int Workspace::AddProjectRecord()
 void Workspace::RemoveProjectRecord(int number)
 {
     std::erase_if(projects, [number](const project& p) { return p.number == number; });
+    texts.RemoveProject(number);
 }
 
 void Workspace::SetCurrentProject(int number)
@@ -74,22 +75,4 @@ QTreeWidgetItem* Workspace::FindSectionNode(const QString& name) const
         if (node && node->text(0) == name)
             found = node;
     return found;
-}
-
-int Workspace::TextIndex(const QString& name, int projectNumber) const
-{
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i].name == name && (projectNumber < 0 || texts[i].projectNumber == projectNumber))
-            return int(i);
-    return -1;
-}
-
-bool Workspace::StoreText(const QString& name, int projectNumber, QStringList lines)
-{
-    const int text = TextIndex(name, projectNumber);
-    if (text < 0)
-        return false;
-    texts[std::size_t(text)].lines = std::move(lines);
-    texts[std::size_t(text)].unsaved = true;
-    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "workspace/core/ModuleTexts.h"
 #include "workspace/core/ProjectFile.h"
+#include "workspace/core/ProjectRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,36 +10,13 @@
 
 class QTreeWidgetItem;
 
-// One open project. Its nodes belong to the project tree; the record only points at them.
-struct project {
-    bool modified = false;         // changes its project file does not hold yet
-    int number = 0;                // unique among the open projects; tags texts and windows
+// One open project: its record, and the nodes of its branch in the project tree, which belong
+// to the tree; the record only points at them.
+struct project : ProjectRecord {
     QTreeWidgetItem* mainNode = nullptr;     // section "Главный"
     QTreeWidgetItem* modulesNode = nullptr;  // section "Модули"
     QTreeWidgetItem* contentNode = nullptr;  // section "Контент"
     QTreeWidgetItem* rootNode = nullptr;     // the branch's top, showing the title
-    QString dir;                   // the project folder, always ending with a separator
-    QString node;                  // module last opened or activated in an editor; empty for none
-    QString filename;              // the project file; empty until first saved
-    QString title;
-    QString author;
-    QString created;
-    // Entries of the project file that were not loaded (modules that could not be read): every
-    // save writes them back.
-    std::vector<KeptEntry> keptEntries;
-};
-
-// The text of one main file or module, held in memory while its project is open.
-struct memtext {
-    QStringList lines;
-    QString name;                  // relative to the project folder, as the tree shows it
-    int projectNumber = 0;
-    // The file of this name in the project folder was read into this text or written from it:
-    // a save may replace it. A file the project never had is not replaced without a question.
-    bool ownsFile = false;
-    // Taken from an editor since its project was last opened or saved: the file may not hold
-    // it yet, so a crash must not lose it.
-    bool unsaved = false;
 };
 
 // A location found in a module's text.
@@ -47,12 +26,8 @@ struct room {
 };
 
 using parray = std::vector<project>;
-using marray = std::vector<memtext>;
 using rarray = std::vector<room>;
 using sarray = QStringList;
-
-// The name a removed module's text carries: a character no tree node's text has.
-inline const QString kRemovedModuleMark = QString(QChar(3));
 
 // The section captions of a project's branch.
 inline const QString kMainSection = QStringLiteral("Главный");
@@ -67,7 +42,8 @@ enum TreePictureIndex { picFunction = 0, picRoom = 1, picSection = 2, picFile = 
 // for each use, since records may come and go between calls.
 class Workspace {
 public:
-    marray texts;
+    // The files of every open project and their texts: what the tree shows and every reader reads.
+    ModuleTexts texts;
     parray projects;
     int currentProject = 0;
     QString interpreter;
@@ -82,7 +58,8 @@ public:
     int ProjectIndexByTitle(const QString& title) const;
     // Appends an empty record and returns its index.
     int AddProjectRecord();
-    // Removes every record with this number; the others keep their order. Nodes are untouched.
+    // Removes every record with this number and its files; the others keep their order. Nodes
+    // are untouched.
     void RemoveProjectRecord(int number);
     // Makes the project with this number current and its root the one bold node; a number
     // no project has makes the first project current, or with none open is simply kept.
@@ -92,10 +69,4 @@ public:
     // The current project's root or section node whose text equals the name, the last of
     // root, "Главный", "Модули", "Контент" that matches; none if none does.
     QTreeWidgetItem* FindSectionNode(const QString& name) const;
-    // Index in texts of the first text with this name and, when projectNumber >= 0, of that
-    // project; -1 if none.
-    int TextIndex(const QString& name, int projectNumber) const;
-    // Takes an editor's lines as the text of its module (the one way an editor's text goes back
-    // to the workspace). False when the project has no text of that name, as for a removed module.
-    bool StoreText(const QString& name, int projectNumber, QStringList lines);
 };

@@ -116,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(t.prompter->asked, (QStringList{QStringLiteral("Текст \"main.pua\" изменен. Сохранить?"),
                                                  QStringLiteral("Текст \"main.pua\" изменен. Сохранить?")}));
         const Workspace& ws = t.ws();
-        QCOMPARE(ws.texts[ws.TextIndex(kMain, 2)].lines, QStringList{QStringLiteral("новое два")});
-        QCOMPARE(ws.texts[ws.TextIndex(kMain, 1)].lines, QStringList{QStringLiteral("один")}); // No dropped it
+        QCOMPARE(ws.texts.Lines(2, kMain), QStringList{QStringLiteral("новое два")});
+        QCOMPARE(ws.texts.Lines(1, kMain), QStringList{QStringLiteral("один")}); // No dropped it
         QVERIFY(ws.projects[ws.ProjectIndex(2)].modified);
         QVERIFY(!ws.projects[ws.ProjectIndex(1)].modified);
         for (EditorWindow* e : {other, own, unchanged})

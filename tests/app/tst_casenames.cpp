@@ -47,7 +47,7 @@ private Q_SLOTS:
     void anEditIsWrittenIntoTheFileOnDiskAndNoOtherFileAppears()
     {
         CaseProject f;
-        f.Text(QStringLiteral("Items.pua"), 1) = QStringList{QStringLiteral("-- правка")};
+        f.SetText(QStringLiteral("Items.pua"), 1, QStringList{QStringLiteral("-- правка")});
         f.P().modified = true;
         f.Save();
         QCOMPARE(f.frame->StatusText(), QStringLiteral("Сохранено"));

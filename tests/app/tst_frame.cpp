@@ -289,10 +289,9 @@ private Q_SLOTS:
         QCOMPARE(p.mainNode->child(0)->text(0), QStringLiteral("новый.pua"));
         QCOMPARE(TreeView::NodePicture(p.mainNode->child(0)), 3);
 
-        QCOMPARE(int(ws.texts.size()), 1);
-        QCOMPARE(ws.texts[0].name, QStringLiteral("новый.pua"));
-        QCOMPARE(ws.texts[0].projectNumber, 1);
-        QVERIFY(ws.texts[0].lines.isEmpty());
+        QCOMPARE(ws.texts.TextCount(), 1);
+        QVERIFY(ws.texts.HasText(1, QStringLiteral("новый.pua")));
+        QVERIFY(ws.texts.Lines(1, QStringLiteral("новый.pua")).isEmpty());
 
         const QList<QMdiSubWindow*> windows = f->childArea->subWindowList();
         QCOMPARE(windows.size(), 1);
@@ -329,7 +328,7 @@ private Q_SLOTS:
         f.prompter->folders.push_back(QString());
         f->newProject();
         QVERIFY(f->workspace().projects.empty());
-        QVERIFY(f->workspace().texts.empty());
+        QCOMPARE(f->workspace().texts.TextCount(), 0);
         QCOMPARE(f->projectTree().NodeCount(), 0);
         QVERIFY(f->childArea->subWindowList().isEmpty());
         QCOMPARE(f->StatusText(), QStringLiteral("до"));

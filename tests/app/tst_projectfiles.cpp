@@ -29,7 +29,7 @@ struct SavedGame : DiskFrame {
         prompter->texts.push_back(kUtil);
         frame->createModule();
         Editor(kUtil, 1)->close(); // it opened in an editor, unchanged
-        Text(kUtil, 1) = QStringList{QStringLiteral("function f()"), QStringLiteral("end")};
+        SetText(kUtil, 1, QStringList{QStringLiteral("function f()"), QStringLiteral("end")});
         prompter->asked.clear();
     }
 };
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(g.P().filename, g.Path(QStringLiteral("game.xml")));
 
         g.prompter->asked.clear();
-        g.Text(kUtil, 1) << QStringLiteral("-- more");
+        g.AddLine(kUtil, 1, QStringLiteral("-- more"));
         g.Save();
         QCOMPARE(g.prompter->asked, QStringList{});
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes + "-- more\r\n");
@@ -219,7 +219,7 @@ private Q_SLOTS:
     void charactersTheCodePageLacksAreAskedAboutBeforeWriting()
     {
         SavedGame g;
-        g.Text(kUtil, 1) = QStringList{QStringLiteral("p 'ok'"), QStringLiteral("p 'смайл 😀'")};
+        g.SetText(kUtil, 1, QStringList{QStringLiteral("p 'ok'"), QStringLiteral("p 'смайл 😀'")});
         g.prompter->answers = {Answer::Cancel};
         g.Save(g.Path(QStringLiteral("game.xml")));
         QCOMPARE(g.prompter->asked.size(), 2);
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QVERIFY2(message.contains(path) && message.contains(told), qPrintable(message));
         QCOMPARE(int(f.ws().projects.size()), 1);
         QCOMPARE(f.frame->projectTree().topLevelItemCount(), 1);
-        QCOMPARE(int(f.ws().texts.size()), 1);
+        QCOMPARE(f.ws().texts.TextCount(), 1);
         QCOMPARE(f.ws().currentProject, 1);
         QCOMPARE(f.frame->childArea->subWindowList().size(), 1);
         QCOMPARE(f.frame->StatusText(), QStringLiteral("до"));
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(f.Children(f.P().mainNode), QStringList{QStringLiteral("main.pua")});
         QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("lib\\ok.pua")});
         QCOMPARE(f.P().contentNode->childCount(), 0);
-        QCOMPARE(int(f.ws().texts.size()), 2);
+        QCOMPARE(f.ws().texts.TextCount(), 2);
         QCOMPARE(f.Text(QStringLiteral("lib\\ok.pua"), 1), QStringList{QStringLiteral("p 'ok'")});
         QCOMPARE(f.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
         QVERIFY(message.contains(QStringLiteral("Они остаются в проекте, но не загружены.")));
@@ -458,10 +458,10 @@ private Q_SLOTS:
                  qPrintable(f.prompter->asked[1]));
         f.prompter->asked.clear();
 
-        f.Text(QStringLiteral("a.pua"), 1) << QStringLiteral("p 'ещё'");
+        f.AddLine(QStringLiteral("a.pua"), 1, QStringLiteral("p 'ещё'"));
         f.Save();
         QCOMPARE(ReadBytes(game), saved);
-        f.Text(QStringLiteral("b.pua"), 1) << QStringLiteral("p 'ещё'");
+        f.AddLine(QStringLiteral("b.pua"), 1, QStringLiteral("p 'ещё'"));
         f.Save();
         QCOMPARE(ReadBytes(game), saved);
         f.prompter->files.push_back(f.Path(QStringLiteral("p2/game.xml")));
@@ -540,7 +540,7 @@ private Q_SLOTS:
         QCOMPARE(g.prompter->asked, expected);
         QCOMPARE(g.ws().projects.empty(), closed);
         QCOMPARE(g.frame->projectTree().topLevelItemCount(), closed ? 0 : 1);
-        QCOMPARE(g.ws().texts.empty(), closed);
+        QCOMPARE(g.ws().texts.TextCount() == 0, closed);
         QCOMPARE(ReadBytes(g.Path(kMain)), saved ? QByteArray("\xED\xEE\xE2\xEE\xE5\r\n") : kMainBytes);
         if (!closed && answers.value(0) == Answer::Yes)
             QCOMPARE(g.Text(kMain, 1), QStringList{QStringLiteral("новое")}); // kept, to be saved later
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QCOMPARE(f.ws().currentProject, 1);
         QVERIFY(TreeView::NodeBold(f.P(0).rootNode));
         QCOMPARE(f.frame->childArea->subWindowList().size(), 2);
-        QCOMPARE(f.ws().TextIndex(kMain, 2), -1);
+        QVERIFY(!f.ws().texts.HasText(2, kMain));
 
         f.ws().SetCurrentProject(3);
         f.frame->closeProject();

@@ -92,7 +92,7 @@ private Q_SLOTS:
         if (!created)
             QVERIFY2(f.prompter->asked[1].contains(QStringLiteral("не создан")), qPrintable(f.prompter->asked[1]));
         QCOMPARE(f.Children(f.P().modulesNode), created ? QStringList{module} : QStringList());
-        QCOMPARE(int(f.ws().texts.size()), created ? 2 : 1);
+        QCOMPARE(f.ws().texts.TextCount(), created ? 2 : 1);
         QCOMPARE(f.P().modified, created); // the project file does not list it yet
         QCOMPARE(f.Windows(), created ? 1 : 0);
         if (!created)
@@ -136,7 +136,7 @@ private Q_SLOTS:
         f.frame->addModule();
         QCOMPARE(ReadBytes(copy), QByteArray("p '\xE7\xE4\xE5\xF1\xFC'\n"));
         QCOMPARE(f.Children(f.P().modulesNode), (QStringList{QStringLiteral("вещи.pua"), QStringLiteral("вещи.pua")}));
-        QCOMPARE(f.ws().texts.back().lines, QStringList{QStringLiteral("p 'здесь'")});
+        QCOMPARE(f.Text(QStringLiteral("вещи.pua"), 1), QStringList{QStringLiteral("p 'здесь'")});
         QCOMPARE(f.prompter->asked.size(), 2); // the two dialogs, nothing else
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/fon.jpg"))), picture);
         QCOMPARE(QFileInfo(f.Path(QStringLiteral("p/fon.jpg"))).lastModified(), date);
         QCOMPARE(f.Children(f.P().contentNode), QStringList{QStringLiteral("fon.jpg")});
-        QCOMPARE(int(f.ws().texts.size()), 1);
+        QCOMPARE(f.ws().texts.TextCount(), 1);
 
         f.Save(f.Path(QStringLiteral("p/game.xml")));
         QVERIFY(ReadBytes(f.Path(QStringLiteral("p/game.xml"))).contains("<file flag=\"media\">fon.jpg</file>\r\n</project>"));
@@ -230,12 +230,8 @@ private Q_SLOTS:
         const int nodes = f.frame->projectTree().NodeCount();
         f.PressDelete(target);
         QCOMPARE(f.frame->projectTree().NodeCount(), nodes - (removed ? 1 : 0));
-        QCOMPARE(f.ws().TextIndex(QStringLiteral("util.pua"), 1) < 0, node == u"module");
-        QCOMPARE(f.ws().TextIndex(kMain, 1), 0);
-        if (node == u"module") {
-            QCOMPARE(f.ws().texts[1].name, kRemovedModuleMark);
-            QCOMPARE(f.ws().texts[1].lines, QStringList());
-        }
+        QCOMPARE(!f.ws().texts.HasText(1, QStringLiteral("util.pua")), node == u"module");
+        QVERIFY(f.ws().texts.HasText(1, kMain));
         f.Save();
         const QByteArray xml = ReadBytes(f.Path(QStringLiteral("p/game.xml")));
         QCOMPARE(xml.contains("util.pua"), node != u"module");
@@ -360,8 +356,11 @@ private Q_SLOTS:
         OneProject f;
         f.NewProject(f.Path(QStringLiteral("q")));
         f.frame->childArea->closeAllSubWindows();
-        f.Text(kMain, 1) = QStringList{QStringLiteral("первый")};
-        f.Text(kMain, 2) = QStringList{QStringLiteral("второй")};
+        f.SetText(kMain, 1, QStringList{QStringLiteral("первый")});
+        f.SetText(kMain, 2, QStringList{QStringLiteral("второй")});
+        // As their files hold them: an editor opened on them starts unmarked.
+        f.ws().texts.MarkStored(1);
+        f.ws().texts.MarkStored(2);
 
         f.DoubleClickOn(f.P(0).mainNode->child(0));
         QCOMPARE(f.ws().currentProject, 1);

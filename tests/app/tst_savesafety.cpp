@@ -73,8 +73,8 @@ void ChangeEveryFile(IFrame& frame)
             editor->editor->SetLines(editor->editor->GetLines() << QStringLiteral("изменено в окне"));
             editor->modified = true;
         }
-    for (memtext& text : ws.texts)
-        text.lines << QStringLiteral("-- изменено");
+    for (const TextName& text : ws.texts.Texts(p.number))
+        ws.texts.SetLines(p.number, text.name, ws.texts.Lines(p.number, text.name) << QStringLiteral("-- изменено"));
     p.author = QStringLiteral("новый автор");
     p.modified = true;
 }
@@ -211,9 +211,10 @@ QString WriteMany(const QString& folder)
 void MakeGeneration(MainFrame& frame, int g)
 {
     Workspace& ws = frame.workspace();
-    for (memtext& text : ws.texts) {
+    const int number = ws.currentProject;
+    for (const TextName& text : ws.texts.Texts(number)) {
         const int m = text.name == kMain ? -1 : text.name.mid(5, 3).toInt();
-        text.lines = GenerationLines(m, g);
+        ws.texts.SetLines(number, text.name, GenerationLines(m, g));
     }
     ws.Current()->author = QString::number(g);
     ws.Current()->modified = true;
@@ -639,11 +640,11 @@ private Q_SLOTS:
         QVERIFY2(told.contains(QStringLiteral("secret.txt")), qPrintable(told));
         QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("inside.pua")});
         QCOMPARE(f.P().contentNode->childCount(), 0);
-        QCOMPARE(int(f.ws().texts.size()), 2);
+        QCOMPARE(f.ws().texts.TextCount(), 2);
 
         // An edit, a save, a save of nothing, a save elsewhere: the entries stay where they were,
         // the files outside are never touched, the link inside still links.
-        f.Text(QStringLiteral("inside.pua"), 1) = QStringList{QStringLiteral("p 'новое'")};
+        f.SetText(QStringLiteral("inside.pua"), 1, QStringList{QStringLiteral("p 'новое'")});
         f.Editor(kMain, 1)->editor->SetLines({QStringLiteral("p 'main 2'")});
         f.prompter->asked.clear();
         f.Save();
@@ -731,7 +732,7 @@ private Q_SLOTS:
         QCOMPARE(f.Children(f.P().mainNode), QStringList{kMain});
         QCOMPARE(f.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
 
-        f.Text(QStringLiteral("ok.pua"), 1) << QStringLiteral("p 'ещё'");
+        f.AddLine(QStringLiteral("ok.pua"), 1, QStringLiteral("p 'ещё'"));
         f.prompter->asked.clear();
         f.Save();
         QCOMPARE(f.prompter->asked, QStringList());

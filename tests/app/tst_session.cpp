@@ -100,9 +100,7 @@ private Q_SLOTS:
             // A project closed before leaves a gap: the second one carries 5.
             const int fresh = ws.projects[1].number;
             ws.projects[1].number = 5;
-            for (memtext& t : ws.texts)
-                if (t.projectNumber == fresh)
-                    t.projectNumber = 5;
+            ws.texts.Renumber(fresh, 5);
             ws.projects[0].rootNode->setExpanded(true);
             ws.projects[0].modulesNode->setExpanded(true);
             ws.projects[1].rootNode->setExpanded(true);
@@ -146,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(ws.projects[0].number, 1);
         QCOMPARE(ws.projects[1].filename, second);
         QCOMPARE(ws.projects[1].number, 5);
-        QVERIFY(ws.TextIndex(kMain, 5) >= 0); // its module texts carry the restored number
+        QVERIFY(ws.texts.HasText(5, kMain)); // its module texts carry the restored number
         QVERIFY(ws.projects[0].rootNode->isExpanded());
         QVERIFY(ws.projects[0].modulesNode->isExpanded());
         QVERIFY(!ws.projects[0].mainNode->isExpanded());
@@ -497,7 +495,7 @@ private Q_SLOTS:
         QVERIFY(s->isVisible());
         QCOMPARE(int(s.ws().projects.size()), 1);
         QVERIFY(s.ws().projects[0].modified);
-        QCOMPARE(s.ws().texts[s.ws().TextIndex(kMain, number)].lines, QStringList{QStringLiteral("new старое")});
+        QCOMPARE(s.ws().texts.Lines(number, kMain), QStringList{QStringLiteral("new старое")});
         QTRY_VERIFY(s->ChildWindows().isEmpty()); // the windows have closed, their text is kept
 
         // Closing again writes the state without windows and asks again; No ends the program.

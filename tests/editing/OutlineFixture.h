@@ -27,7 +27,7 @@ struct OutlineFixture {
     {
         const int number = EnterWorkspace(ws(), frame->projectTree(), NewProjectRecord(folder, QDate::currentDate()));
         const project& p = ws().projects[std::size_t(ws().ProjectIndex(number))];
-        AddModuleText(*frame, p, p.mainNode, kNewMainFile, {}, false);
+        AddModuleText(*frame, p, FileFlag::Main, kNewMainFile, {}, false);
         if (EditorWindow* editor = FindEditor(*frame, kNewMainFile, number, true))
             editor->showMaximized();
     }
@@ -37,7 +37,7 @@ struct OutlineFixture {
     void AddModule(const QString& name, const QStringList& lines)
     {
         const project& p = *ws().Current();
-        AddModuleText(*frame, p, p.modulesNode, name, lines, false);
+        AddModuleText(*frame, p, FileFlag::Module, name, StoredText::FromLines(lines), false);
     }
     EditorWindow* Open(const QString& name)
     {

@@ -73,7 +73,7 @@ private Q_SLOTS:
     void openModuleOfAnotherProjectOpensNothing()
     {
         TwoProjects t;
-        t.ws().texts.push_back(memtext{{QStringLiteral("x = 1")}, QStringLiteral("модуль.pua"), 1});
+        t.ws().texts.AddText(1, FileFlag::Module, QStringLiteral("модуль.pua"), StoredText::FromLines({QStringLiteral("x = 1")}), true);
         OpenModule(*t.frame, QStringLiteral("модуль.pua")); // project 2 is current
         QCOMPARE(t.WindowCount(), 2);
         QVERIFY(FindEditor(*t.frame, QStringLiteral("модуль.pua"), -1, false) == nullptr);
@@ -82,12 +82,12 @@ private Q_SLOTS:
     void openingFillsWithoutMarkingAndKeepsAnEditedText()
     {
         TwoProjects t;
-        t.ws().texts.push_back(memtext{{QStringLiteral(":начало"), QStringLiteral("p 'Привет'")},
-                                       QStringLiteral("модуль.pua"), 2});
+        t.ws().texts.AddText(2, FileFlag::Module, QStringLiteral("модуль.pua"),
+                             StoredText::FromLines({QStringLiteral(":начало"), QStringLiteral("p 'Привет'")}), true);
         OpenModule(*t.frame, QStringLiteral("модуль.pua"));
         EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
-        QCOMPARE(editor->editor->GetLines(), t.ws().texts.back().lines);
+        QCOMPARE(editor->editor->GetLines(), t.ws().texts.Stored(2, QStringLiteral("модуль.pua"))->Lines());
         QVERIFY(!editor->modified);
         QCOMPARE(t.ws().projects[1].node, QStringLiteral("модуль.pua"));
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         TypeText(editor->editor, QStringLiteral("правка "));
         QVERIFY(editor->modified);
         const QStringList edited = editor->editor->GetLines();
-        QVERIFY(edited != t.ws().texts.back().lines);
+        QVERIFY(edited != t.ws().texts.Stored(2, QStringLiteral("модуль.pua"))->Lines());
 
         t.frame->childArea->setActiveSubWindow(t.Window(0));
         OpenModule(*t.frame, QStringLiteral("модуль.pua")); // again: front, edits kept
@@ -108,7 +108,7 @@ private Q_SLOTS:
     void anEditorEmptiedOnPurposeStaysEmpty()
     {
         TwoProjects t;
-        t.ws().texts.push_back(memtext{{QStringLiteral("p 'старый текст'")}, QStringLiteral("модуль.pua"), 2});
+        t.ws().texts.AddText(2, FileFlag::Module, QStringLiteral("модуль.pua"), StoredText::FromLines({QStringLiteral("p 'старый текст'")}), true);
         OpenModule(*t.frame, QStringLiteral("модуль.pua"));
         EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
@@ -140,8 +140,8 @@ private Q_SLOTS:
         t.prompter->answers.push_back(Answer::Yes);
         QVERIFY(first->close());
         QCOMPARE(t.prompter->asked, QStringList{QStringLiteral("Текст \"новый.pua\" изменен. Сохранить?")});
-        QCOMPARE(t.ws().texts[0].lines, QStringList{QStringLiteral("строка")});
-        QVERIFY(t.ws().texts[1].lines.isEmpty());
+        QCOMPARE(t.ws().texts.Lines(1, kMain), QStringList{QStringLiteral("строка")});
+        QVERIFY(t.ws().texts.Lines(2, kMain).isEmpty());
         QVERIFY(t.ws().projects[0].modified);
         QVERIFY(!t.ws().projects[1].modified);
         QCOMPARE(t.ws().projects[1].node, QString()); // the current project's node is cleared
@@ -155,7 +155,7 @@ private Q_SLOTS:
         second->editor->SetSelText(QStringLiteral("черновик"));
         t.prompter->answers.push_back(Answer::No);
         QVERIFY(second->close());
-        QVERIFY(t.ws().texts[1].lines.isEmpty());
+        QVERIFY(t.ws().texts.Lines(2, kMain).isEmpty());
         QVERIFY(!t.ws().projects[1].modified);
         QTRY_COMPARE(t.WindowCount(), 1);
     }
@@ -173,7 +173,7 @@ private Q_SLOTS:
 
         QVERIFY(second->close());
         QCOMPARE(t.prompter->asked.size(), 2);
-        QCOMPARE(t.ws().texts[1].lines, QStringList{QStringLiteral("важное")});
+        QCOMPARE(t.ws().texts.Lines(2, kMain), QStringList{QStringLiteral("важное")});
     }
 
     void yesForAWindowWhoseTextIsGoneStillCloses()
@@ -181,10 +181,10 @@ private Q_SLOTS:
         TwoProjects t;
         EditorWindow* second = t.Window(1);
         second->editor->SetSelText(QStringLiteral("x"));
-        t.ws().texts[1].name = kRemovedModuleMark;
+        t.ws().texts.RemoveFile(2, FileFlag::Main, kMain);
         t.prompter->answers.push_back(Answer::Yes);
         QVERIFY(second->close());
-        QVERIFY(t.ws().texts[1].lines.isEmpty());
+        QVERIFY(t.ws().texts.Lines(2, kMain).isEmpty());
     }
 };
 

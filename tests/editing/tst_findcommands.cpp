@@ -237,7 +237,7 @@ private Q_SLOTS:
     void aClosedModuleWindowIsOpenedAgainWithItsText()
     {
         Editing t({});
-        t->workspace().texts.back().lines = QStringList{QStringLiteral("a foo")};
+        t->workspace().texts.SetLines(t.editor->Tag, t.editor->Caption(), QStringList{QStringLiteral("a foo")});
         t.editor->close();
         QTRY_COMPARE(t.WindowCount(), 0);
         // Another project's window closing leaves the node of the project that owned it.

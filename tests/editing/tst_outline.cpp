@@ -29,7 +29,7 @@ private Q_SLOTS:
 
         // The window's text went to the workspace; the lists are the design-time rows followed
         // by the main file's and the module's rows, in tree order.
-        QCOMPARE(t.ws().texts[0].lines.mid(0, 3), main->editor->GetLines().mid(0, 3));
+        QCOMPARE(t.ws().texts.Lines(1, kNewMainFile).mid(0, 3), main->editor->GetLines().mid(0, 3));
         QCOMPARE(t.AddedItems(), (QStringList{u"f"_s, u"start"_s, u"gone"_s, u"walk"_s, u"hall"_s}));
         QCOMPARE(t.AddedDisplays(), (QStringList{u"f(a)"_s, LocationDisplayText(u"start"_s), u"gone()"_s,
                                                  u"walk(to)"_s, LocationDisplayText(u"hall"_s)}));
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void enterInAWindowOfAnotherProjectShowsItsOwnEntries()
     {
         OutlineFixture t;
-        t.ws().texts[0].lines = {u"function first()"_s};
+        t.ws().texts.SetLines(1, kNewMainFile, {u"function first()"_s});
         t.NewProject(u"/games/лес"_s); // project 2 current, its main text empty
         EditorWindow* other = FindEditor(*t.frame, kNewMainFile, 1, false);
         QVERIFY(other);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::keyClick(other->editor, Qt::Key_Return);
         QCOMPARE(OutlineFixture::Captions(other->functionList), QStringList{u"mine()"_s});
         QVERIFY(t.AddedItems().isEmpty()); // project 2 declares nothing
-        QCOMPARE(t.ws().texts[0].lines.first(), u"function mine()"_s);
+        QCOMPARE(t.ws().texts.Lines(1, kNewMainFile).first(), u"function mine()"_s);
     }
 
     void jumpPutsTheEntryLineNearTheTopAndFocusesTheEditor()

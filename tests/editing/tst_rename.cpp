@@ -39,7 +39,7 @@ class TstRename : public QObject {
     static QStringList GardenText(MainFrame& frame)
     {
         Workspace& ws = frame.workspace();
-        return ws.texts[std::size_t(ws.TextIndex(QStringLiteral("garden.pua"), ws.currentProject))].lines;
+        return ws.texts.Lines(ws.currentProject, QStringLiteral("garden.pua"));
     }
 
 private Q_SLOTS:
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(GardenText(*f.form).value(2), QStringLiteral(":парк"));
         QCOMPARE(GardenText(*f.form).value(3), QStringLiteral("if current_loc == 'парк' then p \"Вы в саду.\" end"));
         Workspace& ws = f->workspace();
-        QVERIFY(ws.texts[std::size_t(ws.TextIndex(QStringLiteral("garden.pua"), ws.currentProject))].unsaved);
+        QVERIFY(ws.texts.Changed(ws.currentProject, QStringLiteral("garden.pua")));
         QVERIFY(ws.Current()->modified);
         QCOMPARE(ReadBytes(tmp_.filePath(QStringLiteral("garden.pua"))), gardenOnDisk);
 

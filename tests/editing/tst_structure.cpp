@@ -112,7 +112,7 @@ private Q_SLOTS:
         StructureWindow* w = ShowStructure(*c.form);
         c.Node(w, QStringLiteral("main.pua"))->setExpanded(true);
         w->tree->setCurrentItem(c.Node(w, QStringLiteral("zeta(a,b)")));
-        c.ws().texts[c.ws().TextIndex(QStringLiteral("main.pua"), c.number)].lines << QStringLiteral("function beta()");
+        c.ws().texts.SetLines(c.number, QStringLiteral("main.pua"), c.ws().texts.Lines(c.number, QStringLiteral("main.pua")) << QStringLiteral("function beta()"));
         QTest::keyClick(c.form.get(), Qt::Key_F2);
         QCOMPARE(c.Windows().size(), 1);
         QVERIFY(c.Node(w, QStringLiteral("beta()")));
@@ -159,6 +159,7 @@ private Q_SLOTS:
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         QCOMPARE(c.ws().currentProject, other);
         AddFileNode(c->projectTree(), c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
+        c.ws().texts.AddText(c.ws().projects[0].number, FileFlag::Module, QStringLiteral("new.pua"), {}, false);
         QCOMPARE(w->refreshAction->text(), QStringLiteral("Обновить"));
         QCOMPARE(w->refreshAction->shortcut(), QKeySequence(Qt::Key_F5));
         w->tree->setFocus();

@@ -51,7 +51,7 @@ private Q_SLOTS:
 
         prompter.answers.push_back(Answer::Yes);
         QVERIFY(editor->close());
-        QCOMPARE(frame.workspace().texts[0].lines,
+        QCOMPARE(frame.workspace().texts.Lines(1, frame.workspace().texts.Names(1, FileFlag::Main).value(0)),
                  (QStringList{QStringLiteral(":пещера"), QStringLiteral("p 'Темно.'")}));
         QTRY_VERIFY(!frame.toolButton(Command::Find)->isEnabled());
     }

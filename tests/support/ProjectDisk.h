@@ -49,7 +49,10 @@ struct DiskFrame : FrameFixture {
     QString Path(const QString& name) const { return QDir::toNativeSeparators(tmp.filePath(name)); }
     Workspace& ws() { return frame->workspace(); }
     project& P(int index = 0) { return ws().projects[std::size_t(index)]; }
-    QStringList& Text(const QString& name, int number) { return ws().texts[std::size_t(ws().TextIndex(name, number))].lines; }
+    // The module's text now, and a change of it made in the IDE.
+    const QStringList Text(const QString& name, int number) { return ws().texts.Lines(number, name); }
+    void SetText(const QString& name, int number, const QStringList& lines) { ws().texts.SetLines(number, name, lines); }
+    void AddLine(const QString& name, int number, const QString& line) { SetText(name, number, QStringList(Text(name, number)) << line); }
     EditorWindow* Editor(const QString& name, int number)
     {
         for (QMdiSubWindow* w : frame->childArea->subWindowList())

@@ -118,29 +118,29 @@ private Q_SLOTS:
         QCOMPARE(ws.projects[1].number, 3);
     }
 
-    void textIndex_data()
+    void textLookup_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("projectNumber");
-        QTest::addColumn<int>("index");
-        QTest::newRow("any project: first of the name") << QStringLiteral("новый.pua") << -1 << 0;
-        QTest::newRow("project 2 skips project 1's text") << QStringLiteral("новый.pua") << 2 << 2;
-        QTest::newRow("removed module is not found by name") << QStringLiteral("старый.pua") << 1 << -1;
-        QTest::newRow("the removal mark is no module name") << kRemovedModuleMark << 1 << 1;
-        QTest::newRow("unknown name") << QStringLiteral("нет.pua") << -1 << -1;
-        QTest::newRow("project 0 is a number, not 'any'") << QStringLiteral("новый.pua") << 0 << -1;
-        QTest::newRow("names are compared exactly") << QStringLiteral("НОВЫЙ.pua") << -1 << -1;
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the project's own text") << QStringLiteral("новый.pua") << 1 << true;
+        QTest::newRow("project 2 has a text of the same name") << QStringLiteral("новый.pua") << 2 << true;
+        QTest::newRow("removed module is not found by name") << QStringLiteral("старый.pua") << 1 << false;
+        QTest::newRow("unknown name") << QStringLiteral("нет.pua") << 1 << false;
+        QTest::newRow("project 0 is a number, not 'any'") << QStringLiteral("новый.pua") << 0 << false;
+        QTest::newRow("names are compared exactly") << QStringLiteral("НОВЫЙ.pua") << 1 << false;
     }
-    void textIndex()
+    void textLookup()
     {
         QFETCH(QString, name);
         QFETCH(int, projectNumber);
-        QFETCH(int, index);
+        QFETCH(bool, found);
         Workspace ws;
-        ws.texts = {{{}, QStringLiteral("новый.pua"), 1},
-                    {{}, kRemovedModuleMark, 1}, // "старый.pua" after its removal
-                    {{}, QStringLiteral("новый.pua"), 2}};
-        QCOMPARE(ws.TextIndex(name, projectNumber), index);
+        ws.texts.AddText(1, FileFlag::Main, QStringLiteral("новый.pua"), {}, true);
+        ws.texts.AddText(1, FileFlag::Module, QStringLiteral("старый.pua"), {}, true);
+        ws.texts.RemoveFile(1, FileFlag::Module, QStringLiteral("старый.pua"));
+        ws.texts.AddText(2, FileFlag::Main, QStringLiteral("новый.pua"), {}, true);
+        QCOMPARE(ws.texts.HasText(projectNumber, name), found);
     }
 
     void currentProjectIsTheOneBoldRoot()

@@ -6,6 +6,7 @@
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"
+#include "workspace/core/ModuleTexts.h"
 #include "workspace/core/ProjectRead.h"
 
 #include <QDir>
@@ -26,18 +27,18 @@ CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling)
         return result;
     }
 
-    // The tree's order: the main files, then the modules.
-    std::vector<ModuleSource> modules;
-    for (const FileFlag flag : {FileFlag::Main, FileFlag::Module}) {
-        std::size_t text = 0;
-        for (const ProjectFileEntry& entry : read->content.files) {
-            if (entry.flag == FileFlag::Media)
-                continue;
-            if (entry.flag == flag)
-                modules.push_back({entry.name, read->texts[text], flag == FileFlag::Main});
-            ++text;
-        }
+    // The texts as the IDE holds them, in its order: the main files, then the modules.
+    ModuleTexts store;
+    std::size_t next = 0;
+    for (const ProjectFileEntry& entry : read->content.files) {
+        if (entry.flag == FileFlag::Media)
+            store.AddContent(0, entry.name);
+        else
+            store.AddText(0, entry.flag, entry.name, std::move(read->texts[next++]), true);
     }
+    std::vector<ModuleSource> modules;
+    for (const TextName& text : store.Texts(0))
+        modules.push_back({text.name, store.Lines(0, text.name), text.main});
     const ReferenceIndex index(modules);
     // An include is found as opening a project finds a module: by letter case where need be.
     const std::vector<Problem> problems = FindProblems(index, [&folder](const QString& name) {

@@ -214,6 +214,14 @@ QStringList TextFileLines(QByteArrayView bytes)
 
 std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused)
 {
+    std::optional<QByteArray> bytes = ReadTextFileBytes(path, error, refused);
+    if (!bytes)
+        return std::nullopt;
+    return TextFileLines(*bytes);
+}
+
+std::optional<QByteArray> ReadTextFileBytes(const QString& path, QString* error, bool* refused)
+{
     QByteArray bytes;
     QString reason;
     const ReadResult result = ReadRegularFile(path, kMaxModuleBytes, &bytes, &reason);
@@ -221,7 +229,7 @@ std::optional<QStringList> ReadTextFile(const QString& path, QString* error, boo
         *refused = result == ReadResult::NotRegular || result == ReadResult::TooLarge;
     switch (result) {
     case ReadResult::Read:
-        return TextFileLines(bytes);
+        return bytes;
     case ReadResult::Unreadable:
         *error = QStringLiteral("не удаётся прочитать файл %1: %2").arg(Quoted(path), reason);
         break;

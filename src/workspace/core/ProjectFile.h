@@ -83,6 +83,8 @@ inline constexpr qint64 kMaxModuleBytes = 64 * 1024 * 1024;
 // waiting for it) or is larger than kMaxModuleBytes is refused: then `refused` is set and the
 // reason says which.
 std::optional<QStringList> ReadTextFile(const QString& path, QString* error, bool* refused = nullptr);
+// The same file's bytes as they are, refused for the same reasons.
+std::optional<QByteArray> ReadTextFileBytes(const QString& path, QString* error, bool* refused = nullptr);
 
 // A name in double quotes, as the messages show names.
 QString Quoted(const QString& text);

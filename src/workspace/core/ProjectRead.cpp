@@ -45,17 +45,17 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
         if (entry.flag != FileFlag::Media) {
             // A file that cannot be read costs the project that file, not the whole project.
             QString reason;
-            std::optional<QStringList> lines;
+            std::optional<QByteArray> bytes;
             if (match.ambiguous())
                 reason = AmbiguityReason(match);
             else
-                lines = ReadTextFile(match.path, &reason);
-            if (!lines) {
+                bytes = ReadTextFileBytes(match.path, &reason);
+            if (!bytes) {
                 read.unreadReasons << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), reason);
                 read.unread.push_back({std::move(entry), place});
                 continue;
             }
-            read.texts.push_back(std::move(*lines));
+            read.texts.push_back(StoredText::FromBytes(std::move(*bytes)));
         }
         read.matches.push_back(std::move(match));
         kept.push_back(std::move(entry));

@@ -2,6 +2,7 @@
 
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
+#include "workspace/core/StoredText.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 // opening a project reads, and what a check from the command line reads.
 struct ProjectOnDisk {
     ProjectFileContent content;     // the entries read, in the project file's order
-    std::vector<QStringList> texts; // one per main or module entry read, in order
+    std::vector<StoredText> texts;  // one per main or module entry read, in order, as the disk holds it
     std::vector<DiskMatch> matches; // where each entry read lies on disk
     QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
     std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
