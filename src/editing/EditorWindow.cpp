@@ -41,6 +41,10 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     searchBar->setClearButtonEnabled(true);
     functionList = new QComboBox(searchPanel);
     functionList->setFixedWidth(171);
+    // The width is fixed: the list never measures its entries, which at 25,000 locations cost
+    // more than the rest of opening the module.
+    functionList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    functionList->setMinimumContentsLength(1);
     // Set only where the style's own size differs: setting it makes the list's popup now,
     // which most windows never open.
     if (functionList->iconSize() != QSize(16, 16))
