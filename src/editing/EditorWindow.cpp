@@ -136,7 +136,10 @@ void EditorWindow::activated()
 void EditorWindow::textEdited()
 {
     modified = true;
-    setWindowModified(true);
+    // Setting the mark again renames the window (and, maximised, the frame): under a window
+    // system that is a round trip at every key.
+    if (!isWindowModified())
+        setWindowModified(true);
 }
 
 void EditorWindow::MarkStored()
