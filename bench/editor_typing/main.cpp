@@ -13,7 +13,9 @@
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
 #include "app/MainFrame.h"
+#include "app/ProjectFiles.h"
 #include "app/RecoveryKeeper.h"
+#include "VirtualScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,104 @@ double PerKey(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A, dou
     if (slowest)
         *slowest = longest;
     return timer.nsecsElapsed() / 1e6 / count;
+}
+
+// The milliseconds of each of `count` keys typed where the caret is, each painted before the
+// next (a key that went unpainted ends the program, as in PerKey).
+std::vector<double> KeyTimes(CodeEditor& edit, int count, QChar c, Qt::Key key = Qt::Key_A)
+{
+    QApplication::processEvents();
+    PaintCounter counter(*edit.viewport());
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        const int before = counter.paints;
+        timer.start();
+        TypeKey(edit, c, key);
+        QApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (counter.paints == before) {
+            std::fprintf(stderr, "editor_typing: key %d was not painted\n", i);
+            std::exit(1);
+        }
+    }
+    return times;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Prints the median, the first and the slowest of a run of keys under `name`.
+void PrintKeys(const char* name, const std::vector<double>& times)
+{
+    std::printf("bench %s %.3f ms\n", name, Median(times));
+    std::printf("bench %s.first %.2f ms\n", name, times.empty() ? 0.0 : times.front());
+    std::printf("bench %s.slowest %.2f ms\n", name, times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
+}
+
+// Keys and Enters in a module of `lines` lines: in a bare editor, and in the frame's editor
+// window of a project opened from disk as a user opens it. `screen` is "" offscreen and ".x"
+// on the virtual X screen.
+void OpenedModuleFigures(int lines, const char* screen)
+{
+    const QStringList text = bench::CodeModuleLines(lines, 0);
+    char name[160];
+    std::vector<double> bare;
+    {
+        CodeEditor edit;
+        edit.resize(1024, 700);
+        edit.show();
+        edit.SetLines(text);
+        edit.SetCaretY(lines / 2);
+        edit.SetCaretX(3);
+        KeyTimes(edit, 5, u'ж'); // the first keys after filling are paid apart below
+        bare = KeyTimes(edit, 60, u'ж');
+        std::snprintf(name, sizeof name, "editor_typing%s.bare_key.%d_lines", screen, lines);
+        PrintKeys(name, bare);
+    }
+
+    QTemporaryDir state, folder;
+    const QString projectPath = bench::WriteBigProject(folder.path() + QLatin1Char('/'), 0, 0, ToAnsi(JoinLines(text)));
+    MainFrame frame(std::make_unique<QuietPrompter>(),
+                    FramePaths{state.filePath(QStringLiteral("last.xml")), {}, state.filePath(QStringLiteral("recovery"))});
+    frame.resize(1280, 1000);
+    frame.show();
+    for (const char* word : kBuiltIns)
+        frame.names().AddKeyword(QString::fromLatin1(word));
+    QElapsedTimer timer;
+    timer.start();
+    if (!LoadProject(frame, projectPath, true)) {
+        std::fprintf(stderr, "editor_typing: the project did not open\n");
+        std::exit(1);
+    }
+    auto* window = qobject_cast<EditorWindow*>(frame.ActiveChildWindow());
+    if (!window) {
+        std::fprintf(stderr, "editor_typing: no editor window after the open\n");
+        std::exit(1);
+    }
+    window->showMaximized();
+    CodeEditor& edit = *window->editor;
+    edit.setFocus();
+    QApplication::processEvents();
+    std::printf("bench editor_typing%s.window.open.%d_lines %.1f ms\n", screen, lines, timer.nsecsElapsed() / 1e6);
+    edit.SetCaretY(lines / 2);
+    edit.SetCaretX(3);
+    const std::vector<double> first = KeyTimes(edit, 1, u'ж');
+    std::printf("bench editor_typing%s.window.first_key_after_open.%d_lines %.2f ms\n", screen, lines, first.front());
+    KeyTimes(edit, 4, u'ж');
+    const std::vector<double> ours = KeyTimes(edit, 60, u'ж');
+    std::snprintf(name, sizeof name, "editor_typing%s.window.key.%d_lines", screen, lines);
+    PrintKeys(name, ours);
+    std::printf("ratio editor_typing%s.window_key_vs_bare.%d_lines %.2f\n", screen, lines, Median(bare) / Median(ours));
+    // An Enter with its release, which refreshes the outline and the names, and its paint.
+    const std::vector<double> enters = KeyTimes(edit, 15, u'\r', Qt::Key_Return);
+    std::snprintf(name, sizeof name, "editor_typing%s.window.enter.%d_lines", screen, lines);
+    PrintKeys(name, enters);
+    window->modified = false; // closing asks nothing
+    edit.setModified(false);
 }
 
 // Milliseconds per key of `count` keys typed where the caret is with one paint after them all.
@@ -272,7 +373,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     constexpr int kKeys = 50;
+    const bool onScreen = bench::OnVirtualScreen(argc, argv, "--on-screen");
     for (const int lines : {1000, 5000, 20000, 100000}) {
+        if (onScreen)
+            break;
         const QStringList text = Module(lines);
         double fill = 0, perKey = 0, slowest = 0, batched = 0;
         {
@@ -302,6 +406,15 @@ int main(int argc, char* argv[])
         std::printf("bench editor_typing.key_at_end.slowest_of_%d.%d_lines %.2f ms\n", kKeys, lines, slowest);
         std::printf("bench editor_typing.key_at_end.one_paint_per_%d_keys.%d_lines %.2f ms\n", kKeys, lines, batched);
     }
+    if (bench::OnVirtualScreen(argc, argv, "--on-screen")) {
+        for (const int lines : {100000, 1000000})
+            OpenedModuleFigures(lines, ".x");
+        return 0;
+    }
     FrameEditor();
+    for (const int lines : {100000, 1000000})
+        OpenedModuleFigures(lines, "");
+    std::fflush(stdout);
+    bench::RunOnVirtualScreen(argc, argv, "--on-screen");
     return 0;
 }

@@ -100,6 +100,12 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     statusBar()->setSizeGripEnabled(true);
     caretPlace_ = new QLabel(this);
     caretPlace_->setObjectName(QStringLiteral("caretPlace"));
+    // Set at every key: a fixed size keeps the status bar from laying itself out again, and an
+    // opaque background keeps the bar behind it from repainting; only the label itself paints.
+    caretPlace_->setFixedSize(
+        caretPlace_->fontMetrics().horizontalAdvance(QStringLiteral("Строка 99999999, столбец 999999")),
+        caretPlace_->sizeHint().height());
+    caretPlace_->setAutoFillBackground(true);
     statusBar()->addPermanentWidget(caretPlace_);
 
     statusTimer = new QTimer(this);

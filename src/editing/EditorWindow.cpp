@@ -42,6 +42,10 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
     searchBar->setClearButtonEnabled(true);
     functionList = new QComboBox(searchPanel);
     functionList->setFixedWidth(171);
+    // The width is fixed: the list never measures its entries, which at 25,000 locations cost
+    // more than the rest of opening the module.
+    functionList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    functionList->setMinimumContentsLength(1);
     // Set only where the style's own size differs: setting it makes the list's popup now,
     // which most windows never open.
     if (functionList->iconSize() != QSize(16, 16))
@@ -174,7 +178,10 @@ void EditorWindow::activated()
 void EditorWindow::textEdited()
 {
     modified = true;
-    setWindowModified(true);
+    // Setting the mark again renames the window (and, maximised, the frame): under a window
+    // system that is a round trip at every key.
+    if (!isWindowModified())
+        setWindowModified(true);
     // A window made empty (a new project's main file) becomes its text's source once typed in.
     if (!store_)
         AttachTo(frame_.workspace().texts, false);

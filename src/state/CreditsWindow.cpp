@@ -103,15 +103,32 @@ void ScrollingText::Step()
 
 void ScrollingText::paintEvent(QPaintEvent*)
 {
+    // The raised text takes three text draws a line; drawn once into a picture, every tick of
+    // the scrolling is one copy.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qMax(1, int(width() * ratio)), qMax(1, int(TextHeight() * ratio)));
+    if (rendered_.size() != pixels || renderedLines_ != Lines || renderedPalette_ != palette()
+        || renderedFont_ != font())
+        RenderText(pixels, ratio);
     QPainter painter(this);
+    painter.drawPixmap(0, offset_, rendered_);
+}
+
+void ScrollingText::RenderText(QSize pixels, qreal ratio)
+{
+    rendered_ = QPixmap(pixels);
+    rendered_.setDevicePixelRatio(ratio);
+    rendered_.fill(Qt::transparent);
+    renderedLines_ = Lines;
+    renderedPalette_ = palette();
+    renderedFont_ = font();
+    QPainter painter(&rendered_);
     painter.setFont(font());
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
     const QColor text = palette().color(QPalette::ButtonText);
     for (qsizetype i = 0; i < Lines.size(); ++i) {
-        const QRect line(0, offset_ + int(i) * kLinePixels, width(), kLinePixels);
-        if (!line.intersects(rect()))
-            continue;
+        const QRect line(0, int(i) * kLinePixels, width(), kLinePixels);
         // Raised: a light edge above left, a shadow below right, the text between.
         painter.setPen(light);
         painter.drawText(line.translated(-1, -1), Qt::AlignCenter, Lines[i]);

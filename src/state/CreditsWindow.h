@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QPalette>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,9 +30,15 @@ protected:
 
 private:
     int TextHeight() const;
+    // Draws the lines into the picture that every paint copies from.
+    void RenderText(QSize pixels, qreal ratio);
 
     QTimer* timer_ = nullptr;
     int offset_ = 0;
+    QPixmap rendered_;
+    QStringList renderedLines_;
+    QPalette renderedPalette_;
+    QFont renderedFont_;
 };
 
 // The credits window: the 256×128 picture with the credits text below it (never over it),
