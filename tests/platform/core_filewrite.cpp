@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -675,3 +678,85 @@ TEST(WriteFileWhole, WritesAnEmptyFile)
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("empty.pua")});
 }
+
+#ifdef KSALTA_FAILWRITE
+namespace {
+
+// The three files of a set as ThreeFiles names them, below `folder`.
+std::vector<QByteArray> ChildSet(const QString& folder, std::vector<FileBytes>* set)
+{
+    std::vector<QByteArray> bytes;
+    const char* names[] = {"main.pua", "lib/util.pua", "game.xml"};
+    for (int i = 0; i < 3; ++i)
+        bytes.push_back("new " + QByteArray::number(i) + QByteArray(5000, 'x'));
+    for (int i = 0; i < 3; ++i)
+        set->push_back({folder + u'/' + QString::fromLatin1(names[i]), bytes[std::size_t(i)]});
+    return bytes;
+}
+
+// Run as a child (KSALTA_WRITE_CHILD names the folder): writes the set once, prints what came
+// of it and ends before any test runs.
+const bool kChild = [] {
+    const QByteArray folder = qgetenv("KSALTA_WRITE_CHILD");
+    if (folder.isEmpty())
+        return false;
+    std::vector<FileBytes> set;
+    const std::vector<QByteArray> bytes = ChildSet(QString::fromLocal8Bit(folder), &set);
+    const FileSetResult result = WriteFilesWhole(set);
+    QByteArray replaced;
+    for (const int i : result.replaced)
+        replaced += QByteArray::number(i);
+    std::printf("failed=%d replacing=%d replaced=%s reason=%s\n", result.failed, int(result.replacing),
+                replaced.constData(), result.reason.toUtf8().constData());
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+} // namespace
+
+// Real faults of the system calls, made by the fault library in a child process: each is told
+// with the step and the system's reason, and leaves every old file whole and no temporary.
+TEST(WriteFilesWhole, RealFaultsOfEachStepAreToldAndChangeNothing)
+{
+    struct Row {
+        const char* op;
+        const char* path;
+        const char* after;
+        const char* told; // the child's line, from "failed="
+        int newFiles;     // how many of the first files are new afterwards
+    };
+    const Row rows[] = {
+        {"open", "game.xml.", "0", "failed=2 replacing=0 replaced= reason=создание временного файла: ", 0},
+        {"write", "util.pua.", "0", "failed=1 replacing=0 replaced= reason=запись (записано 0 байт из 5005)", 0},
+        {"write", "game.xml.", "4096", "failed=2 replacing=0 replaced= reason=запись (записано 4096 байт из 5005)", 0},
+        {"fsync", "main.pua.", "0", "failed=0 replacing=0 replaced= reason=сброс данных на диск", 0},
+        {"rename", "util.pua", "0", "failed=1 replacing=1 replaced=0 reason=", 1},
+        {"rename", "game.xml", "0", "failed=2 replacing=1 replaced=01 reason=", 2},
+        // The temporary's sync spared, then the folder's after its file went in.
+        {"fsync", "/lib", "1", "failed=2 replacing=1 replaced=01 reason=", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.op) + " " + row.path);
+        ThreeFiles f;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KSALTA_WRITE_CHILD"), f.dir.path());
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KSALTA_FAILWRITE));
+        env.insert(QStringLiteral("FAILWRITE_OP"), QString::fromLatin1(row.op));
+        env.insert(QStringLiteral("FAILWRITE_PATH"), QString::fromLatin1(row.path));
+        env.insert(QStringLiteral("FAILWRITE_AFTER"), QString::fromLatin1(row.after));
+        env.insert(QStringLiteral("FAILWRITE_ERRNO"), QStringLiteral("EIO"));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(row.told))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("ошибка ввода-вывода"))) << line.toStdString();
+        const QStringList state = f.State();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(state[i], (i < row.newFiles ? kNew : kOld)[i]) << i;
+        EXPECT_EQ(state.mid(3), kOld.mid(3)); // no temporary in either folder
+    }
+}
+#endif
