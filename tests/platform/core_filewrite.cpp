@@ -568,9 +568,12 @@ TEST(WriteFilesWhole, SetsAroundTheBatchSizeAreAllOrNothing)
             for (const native::Step step : {native::Step::Create, native::Step::Sync}) {
                 for (int i = 0; i < size; ++i)
                     set[std::size_t(i)].bytes = news[std::size_t(i)];
-                const Fault fault(step, QStringLiteral("/m%1.pua.").arg(failing));
+                Fault fault(step, QStringLiteral("/m%1.pua.").arg(failing));
                 const FileSetResult result = WriteFilesWhole(set);
                 EXPECT_EQ(result.failed, failing);
+                // Once a batch failed, no later batch is written.
+                if (step == native::Step::Sync)
+                    EXPECT_EQ(fault.Paths(native::Step::Create).size(), std::min(size, (failing / 128 + 1) * 128));
                 EXPECT_FALSE(result.replacing);
                 for (int i = 0; i < size; ++i)
                     EXPECT_EQ(Read(set[std::size_t(i)].path), olds[std::size_t(i)]) << i;
