@@ -233,6 +233,36 @@ TEST(IndexRows, TheWalkStartsAtTheFirstMainFilesFirstLocation)
               (QStringList{u"a +"_s, u"b ?"_s, u"c ?"_s}));
 }
 
+// Dynamic jumps met on the walk, wherever they stand, make the locations they may lead to
+// possibly reachable, and those lead on; a prefix limits them to the names it starts.
+TEST(IndexRows, EveryDynamicJumpOnTheWalkMayLeadOn)
+{
+    struct Row {
+        const char* name;
+        std::vector<ModuleSource> modules;
+        QStringList reach;
+    };
+    const Row rows[] = {
+        {"in the main file's preamble",
+         {{u"main.pua"_s, {u"btn(x)"_s, u":a"_s, u":b"_s}, true}},
+         {u"a +"_s, u"b ?"_s}},
+        {"in a function a reached location calls",
+         {{u"main.pua"_s, {u":a"_s, u"go()"_s, u":b"_s}, true}, {u"f.pua"_s, {u"function go()"_s, u"proc(n)"_s, u"end"_s}, false}},
+         {u"a +"_s, u"b ?"_s}},
+        {"with a prefix",
+         {{u"main.pua"_s, {u":a"_s, u"btn('ком' .. n)"_s, u":комната"_s, u":кухня"_s, u":ком"_s}, true}},
+         {u"a +"_s, u"комната ?"_s, u"кухня -"_s, u"ком ?"_s}},
+        {"a possibly reached location's jumps lead on",
+         {{u"main.pua"_s, {u":a"_s, u"btn('к' .. n)"_s, u":к1"_s, u"btn('b')"_s, u":b"_s, u"btn(y)"_s, u":c"_s}, true}},
+         {u"a +"_s, u"к1 ?"_s, u"b ?"_s, u"c ?"_s}},
+        {"reached stays reached",
+         {{u"main.pua"_s, {u":a"_s, u"btn(x)"_s, u"btn('b')"_s, u":b"_s}, true}},
+         {u"a +"_s, u"b +"_s}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReachRows(row.modules), row.reach) << row.name;
+}
+
 // An include whose name leads out of the folder is an error even when such a file is there; one
 // inside that is there passes.
 TEST(IndexRows, IncludesLeadingOutOfTheFolderAreErrorsWhateverTheDiskHolds)
