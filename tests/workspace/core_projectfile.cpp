@@ -117,7 +117,7 @@ TEST(NameProblem, RefusesNamesThatLeaveTheProjectFolder)
                             "x..pua", ".\\x.pua", "lib\\\\util.pua", "ab:c.pua"};
     for (const char* name : inside)
         EXPECT_EQ(S(NameProblem(QString::fromUtf8(name))), "") << name;
-    const char* outside[] = {"", "/etc/passwd", "\\x.pua", "\\\\server\\share\\x.pua", "C:\\x.pua", "c:x.pua", "a:b\\c.pua",
+    const char* outside[] = {"", "C:", "z:", "/etc/passwd", "\\x.pua", "\\\\server\\share\\x.pua", "C:\\x.pua", "c:x.pua", "a:b\\c.pua",
                              "..\\x.pua", "../x.pua", "a\\..\\..\\x.pua", "lib\\..\\..", "lib\\", ".", "a/.."};
     for (const char* name : outside)
         EXPECT_NE(S(NameProblem(QString::fromUtf8(name))), "") << name;
