@@ -148,8 +148,9 @@ TEST(ReadProjectFromDisk, ReadsWhatItCanAndKeepsEveryOtherEntryAtItsPlace)
             EXPECT_EQ(match.folded, name != name.toLower() && row.fate == Fate::Read);
             if (row.fate == Fate::Read) {
                 ASSERT_LT(text, read->texts.size());
-                ASSERT_FALSE(read->texts[text].isEmpty());
-                EXPECT_EQ(S(read->texts[text].front()), row.detail);
+                const QStringList lines = read->texts[text].Lines();
+                ASSERT_FALSE(lines.isEmpty());
+                EXPECT_EQ(S(lines.front()), row.detail);
                 ++text;
             }
             ++loaded;
@@ -204,7 +205,7 @@ TEST(ReadProjectFromDisk, ReadsEveryLineOfAModuleFoundThroughALinkedFolderByCase
     const std::optional<ProjectOnDisk> read = game.Read({QStringLiteral("module:LIB2\\Long.pua")}, &error);
     ASSERT_TRUE(read.has_value()) << S(error);
     ASSERT_EQ(read->texts.size(), 1u);
-    EXPECT_EQ(read->texts[0], (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+    EXPECT_EQ(read->texts[0].Lines(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                            QStringLiteral("d"), QString()}));
     EXPECT_EQ(S(read->matches[0].diskName), "lib2\\long.pua");
 }
