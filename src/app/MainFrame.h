@@ -154,6 +154,7 @@ public:
     void showStructure();
     // The "Проблемы" window of the current project.
     void showProblems();
+    void showLocationMap();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
