@@ -32,6 +32,32 @@ QPointF Border(QPointF centre, QPointF to)
     return {centre.x() + dx * std::min(t, 1.0), centre.y() + dy * std::min(t, 1.0)};
 }
 
+// The part of `line` inside `rect` (Liang and Barsky); false when none is. An arrow across the
+// whole map is drawn only where it can be seen.
+bool ClipTo(const QRectF& rect, QLineF& line)
+{
+    const double dx = line.dx(), dy = line.dy();
+    double t0 = 0, t1 = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(), rect.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    line = QLineF(line.pointAt(t0), line.pointAt(t1));
+    return true;
+}
+
 } // namespace
 
 MapNodeItem::MapNodeItem(LocationMapScene& scene, int number) : scene_(scene), number_(number)
@@ -58,6 +84,14 @@ void MapNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     const bool missing = node.kind == MapNode::Missing;
     const bool selected = option->state & QStyle::State_Selected;
     const QRectF box = Box();
+    if (zoom < LocationMapScene::kNamesFromZoom) {
+        // Too small to read: a plain box in its colour, its border telling a missing one.
+        painter->fillRect(box, missing ? QColor(200, 0, 0) : selected ? QColor(0, 70, 200) : QColor(40, 40, 40));
+        const double border = std::min(1.5 / std::max(zoom, 0.01), 8.0);
+        painter->fillRect(box.adjusted(border, border, -border, -border),
+                          missing ? QColor(255, 215, 215) : LocationMapScene::ModuleColour(node.module));
+        return;
+    }
 
     QPen pen(missing ? QColor(200, 0, 0) : QColor(40, 40, 40), selected ? 2.5 : 1);
     if (selected)
@@ -132,6 +166,10 @@ void MapNodeItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 MapEdgesItem::MapEdgesItem(LocationMapScene& scene) : scene_(scene)
 {
     setFlag(ItemUsesExtendedStyleOption); // exposedRect: only the arrows in view are drawn
+    // Thousands of arrows cost the raster engine some 15 ms a frame: kept as a picture of the
+    // view, they are drawn again only when the zoom, a node or the selection changes, and a pan
+    // moves the picture.
+    setCacheMode(DeviceCoordinateCache);
     setZValue(0);
 }
 
@@ -162,41 +200,52 @@ void MapEdgesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     const QRectF exposed = option->exposedRect.adjusted(-10, -10, 10, 10);
     const bool heads = zoom >= 0.25;
     const bool labels = zoom >= LocationMapScene::kNamesFromZoom;
-    // The faint arrows first, the strong ones (of the selected node) over them.
-    for (const bool strong : {false, true}) {
-        for (std::size_t e = 0; e < lines_.size(); ++e) {
-            const MapEdge& edge = graph.edges[e];
-            if (edge.from == edge.to || !scene_.IsShown(edge.from) || !scene_.IsShown(edge.to))
-                continue;
-            const bool mine = edge.from == selected || edge.to == selected;
-            if (mine != strong)
-                continue;
-            const QLineF& line = lines_[e];
-            if (!exposed.intersects(QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1)))
-                continue;
-            const bool missing = graph.nodes[std::size_t(edge.to)].kind == MapNode::Missing;
-            QColor colour = missing ? QColor(210, 0, 0) : QColor(30, 30, 30);
-            if (!strong && selected >= 0)
-                colour.setAlpha(45);
-            else if (!strong)
-                colour.setAlpha(110);
-            QPen pen(colour, strong ? 2 : 1, edge.kind == MapEdge::Proc ? Qt::DashLine : Qt::SolidLine);
-            painter->setPen(pen);
-            painter->drawLine(line);
-            if (heads && line.length() > 1) {
-                const QLineF back = QLineF(line.p2(), line.p1());
-                const QLineF unit = back.unitVector();
-                const QPointF d = unit.p2() - unit.p1();
-                const QPointF n(-d.y(), d.x());
-                const QPointF tip = line.p2();
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(colour);
-                painter->drawPolygon(QPolygonF{tip, tip + d * 9 + n * 4, tip + d * 9 - n * 4});
+    // The arrows are gathered by pen and each group drawn at once: a change of pen for every
+    // one of thousands of arrows costs more than drawing them.
+    std::vector<QLineF> groups[2][2][2]; // [strong][missing][proc]
+    QPainterPath tips[2][2];             // [strong][missing]
+    std::vector<std::pair<QPointF, int>> counts[2][2];
+    for (std::size_t e = 0; e < lines_.size(); ++e) {
+        const MapEdge& edge = graph.edges[e];
+        if (edge.from == edge.to || !scene_.IsShown(edge.from) || !scene_.IsShown(edge.to))
+            continue;
+        QLineF visible = lines_[e];
+        if (!ClipTo(exposed, visible))
+            continue;
+        const QLineF& line = lines_[e];
+        const bool strong = edge.from == selected || edge.to == selected;
+        const bool missing = graph.nodes[std::size_t(edge.to)].kind == MapNode::Missing;
+        groups[strong][missing][edge.kind == MapEdge::Proc].push_back(visible);
+        if (heads && line.length() > 1 && exposed.contains(line.p2())) {
+            const QLineF unit = QLineF(line.p2(), line.p1()).unitVector();
+            const QPointF d = unit.p2() - unit.p1();
+            const QPointF n(-d.y(), d.x());
+            const QPointF tip = line.p2();
+            tips[strong][missing].addPolygon(QPolygonF{tip, tip + d * 9 + n * 4, tip + d * 9 - n * 4, tip});
+        }
+        if (labels && edge.count > 1)
+            counts[strong][missing].emplace_back(line.center() + QPointF(4, -3), edge.count);
+    }
+    // The faint arrows first, thin, opaque and not smoothed (the raster engine's fast path);
+    // the strong ones (of the selected node) over them.
+    for (const int strong : {0, 1}) {
+        painter->setRenderHint(QPainter::Antialiasing, strong);
+        for (const int missing : {0, 1}) {
+            const QColor colour = strong         ? (missing ? QColor(210, 0, 0) : QColor(20, 20, 20))
+                                  : selected >= 0 ? (missing ? QColor(245, 200, 200) : QColor(215, 215, 215))
+                                                  : (missing ? QColor(230, 110, 110) : QColor(150, 150, 150));
+            for (const int proc : {0, 1}) {
+                const std::vector<QLineF>& lines = groups[strong][missing][proc];
+                if (lines.empty())
+                    continue;
+                painter->setPen(QPen(colour, strong ? 2 : 0, proc ? Qt::DashLine : Qt::SolidLine));
+                painter->drawLines(lines.data(), int(lines.size()));
             }
-            if (labels && edge.count > 1) {
-                painter->setPen(colour);
-                painter->drawText(line.center() + QPointF(4, -3), QString::number(edge.count));
-            }
+            if (!tips[strong][missing].isEmpty())
+                painter->fillPath(tips[strong][missing], colour);
+            painter->setPen(colour);
+            for (const auto& [at, count] : counts[strong][missing])
+                painter->drawText(at, QString::number(count));
         }
     }
 }
@@ -205,9 +254,6 @@ LocationMapScene::LocationMapScene(QObject* parent) : QGraphicsScene(parent)
 {
     edges_ = new MapEdgesItem(*this);
     addItem(edges_);
-    // A scene whose items move needs no index: a tree over thousands of them costs more to
-    // keep than it saves.
-    setItemIndexMethod(NoIndex);
     connect(this, &QGraphicsScene::selectionChanged, this, [this] { edges_->update(); });
 }
 
