@@ -154,9 +154,9 @@ void LocationMapWindow::Refresh()
     }
     running_ = true;
     const int generation = ++generation_;
-    workers_.start([this, index, previous = places_, generation] {
+    workers_.start([this, index, previous = places_, before = scene->Graph(), generation] {
         LocationGraph graph = BuildLocationGraph(*index);
-        std::vector<MapPlace> places = LayOutMap(graph, previous);
+        std::vector<MapPlace> places = LayOutMap(graph, CarryRenamed(previous, before, graph));
         // The window waits for this job before it goes, so it is there to take the result.
         QMetaObject::invokeMethod(
             this,

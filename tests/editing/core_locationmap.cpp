@@ -203,6 +203,19 @@ TEST(MapLayout, AnEditThatChangesNoBandMovesNothing)
     }
 }
 
+TEST(MapLayout, ARenamedLocationKeepsItsPlace)
+{
+    const LocationGraph before = BuildLocationGraph(Game(u":a|btn('b')|btn('c')|:b|btn('c')|:c"_s));
+    const LocationGraph after = BuildLocationGraph(Game(u":a|btn('b2')|btn('c')|:b2|btn('c')|:c"_s));
+    const MapPlaces previous = PlacesByName(before, LayOutMap(before));
+    const std::vector<MapPlace> places = LayOutMap(after, CarryRenamed(previous, before, after));
+    EXPECT_EQ(places[std::size_t(after.NodeNamed(u"b2"_s))], previous.value(u"b"_s));
+    EXPECT_EQ(places[std::size_t(after.NodeNamed(u"c"_s))], previous.value(u"c"_s));
+    // A new location declared where another one still is takes nothing from it.
+    const LocationGraph added = BuildLocationGraph(Game(u":a|btn('b')|btn('c')|:n|:b|btn('c')|:c"_s));
+    EXPECT_EQ(CarryRenamed(previous, before, added).size(), previous.size());
+}
+
 TEST(MapLayout, NewNodesTakeFreeSlotsNearTheirNeighbours)
 {
     // Many new nodes at once beside kept ones: all in free slots, none on a kept one.

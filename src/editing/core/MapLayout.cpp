@@ -154,6 +154,23 @@ std::vector<MapPlace> LayOutMap(const LocationGraph& graph, const MapPlaces& pre
     return places;
 }
 
+MapPlaces CarryRenamed(const MapPlaces& previous, const LocationGraph& before, const LocationGraph& after)
+{
+    QHash<std::pair<int, int>, QString> declaredAt;
+    for (const MapNode& node : before.nodes)
+        if (node.kind == MapNode::Location)
+            declaredAt.insert({node.module, node.line}, node.name);
+    MapPlaces carried = previous;
+    for (const MapNode& node : after.nodes) {
+        if (node.kind != MapNode::Location || previous.contains(node.name))
+            continue;
+        const QString old = declaredAt.value({node.module, node.line});
+        if (!old.isEmpty() && after.NodeNamed(old) < 0 && previous.contains(old))
+            carried.insert(node.name, previous.value(old));
+    }
+    return carried;
+}
+
 MapPlaces PlacesByName(const LocationGraph& graph, const std::vector<MapPlace>& places)
 {
     MapPlaces byName;

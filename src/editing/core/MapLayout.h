@@ -36,6 +36,10 @@ inline constexpr double kMapBandHeight = 110;
 
 // The place of each node of `graph` ([node]), keeping those of `previous` whose band stays.
 std::vector<MapPlace> LayOutMap(const LocationGraph& graph, const MapPlaces& previous = {});
+// The previous places with those of renamed locations under their new names: a location of
+// `after` whose name `previous` lacks, declared where a location of `before` was that `after`
+// no longer has, takes its place (a rename keeps the node where it was).
+MapPlaces CarryRenamed(const MapPlaces& previous, const LocationGraph& before, const LocationGraph& after);
 // The places by name, to give the next layout.
 MapPlaces PlacesByName(const LocationGraph& graph, const std::vector<MapPlace>& places);
 // The centre of a node in that place, in scene units: bands go down, the band of its own on top.
