@@ -292,11 +292,13 @@ void LocationMapScene::SetMap(LocationGraph graph, const std::vector<QPointF>& c
         item->update();
         items[n] = item;
     }
-    for (MapNodeItem* gone : std::as_const(old))
-        delete gone;
+    // The new items first: deleting a selected item tells of a new selection, and whoever
+    // hears it must find the items that stay.
     items_ = std::move(items);
     if (shown_.size() != items_.size())
         shown_.clear();
+    for (MapNodeItem* gone : std::as_const(old))
+        delete gone;
     settingMap_ = false;
     edges_->Reshape();
 }

@@ -101,6 +101,33 @@ private Q_SLOTS:
         QCOMPARE(f.form->ActiveChildWindow(), f.window);
     }
 
+    // The selected node's location goes: the selection's news reaches a scene whose items are
+    // all alive, and the node that stays keeps its item.
+    void aSelectedNodeThatGoesLeavesNoDeadItem()
+    {
+        LocationMapScene scene;
+        const LocationGraph before = BuildLocationGraph(ReferenceIndex({{u"main.pua"_s, {u":a"_s, u"btn('b')"_s, u":b"_s}, true}}));
+        const LocationGraph after = BuildLocationGraph(ReferenceIndex({{u"main.pua"_s, {u":a"_s}, true}}));
+        scene.SetMap(before, {{0, 0}, {0, 110}}, {u"main.pua"_s});
+        MapNodeItem* a = scene.ItemNamed(u"a"_s);
+        int heard = 0, dead = 0;
+        connect(&scene, &QGraphicsScene::selectionChanged, &scene, [&] {
+            ++heard;
+            const QList<QGraphicsItem*> alive = scene.items();
+            for (MapNodeItem* item : scene.NodeItems())
+                dead += !alive.contains(item);
+            if (!dead)
+                scene.ShowOnly(Neighbourhood(scene.Graph(), scene.SelectedNode(), 1));
+        });
+        scene.SelectNode(scene.Graph().NodeNamed(u"b"_s));
+        scene.SetMap(after, {{0, 0}}, {u"main.pua"_s});
+        QCOMPARE(heard, 2);
+        QCOMPARE(dead, 0);
+        QCOMPARE(int(scene.NodeItems().size()), 1);
+        QCOMPARE(scene.ItemNamed(u"a"_s), a);
+        QCOMPARE(scene.SelectedNode(), -1);
+    }
+
     void aDoubleClickOrEnterOpensThePlace()
     {
         Map f;
