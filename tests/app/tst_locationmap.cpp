@@ -132,6 +132,22 @@ private Q_SLOTS:
     {
         Map f;
         QVERIFY(f.Open());
+        // A click selects; the wheel zooms, within bounds.
+        QTest::mouseClick(f.window->view->viewport(), Qt::LeftButton, {}, f.OnView(u"двор"_s));
+        QCOMPARE(f.window->scene->SelectedNode(), f.window->scene->Graph().NodeNamed(u"двор"_s));
+        const auto wheel = [&](int delta) {
+            const QPoint at = f.window->view->viewport()->rect().center();
+            QWheelEvent event(at, f.window->view->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.window->view->viewport(), &event);
+            return f.window->view->transform().m11();
+        };
+        QVERIFY(wheel(-240) < 1);
+        for (int i = 0; i < 40; ++i)
+            wheel(-240);
+        QVERIFY(wheel(-240) >= 0.05);
+        QVERIFY(wheel(+480) > 0.05);
+        f.window->view->resetTransform();
         QTest::mouseDClick(f.window->view->viewport(), Qt::LeftButton, {}, f.OnView(u"кухня"_s));
         auto* editor = qobject_cast<EditorWindow*>(f.form->ActiveChildWindow());
         QVERIFY(editor);
