@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
@@ -143,8 +144,9 @@ void MapNodeItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     if (zoom >= LocationMapScene::kNamesFromZoom) {
         painter->setPen(missing ? QColor(170, 0, 0) : QColor(0, 0, 0));
         const QRectF text = box.adjusted(6, 2, -6, -2);
-        painter->drawText(text, Qt::AlignCenter,
-                          painter->fontMetrics().elidedText(node.name, Qt::ElideRight, int(text.width())));
+        // A missing name in quotes, so that a blank at its end shows.
+        const QString label = missing ? QStringLiteral("«%1»").arg(node.name) : node.name;
+        painter->drawText(text, Qt::AlignCenter, painter->fontMetrics().elidedText(label, Qt::ElideRight, int(text.width())));
     }
 }
 
@@ -178,11 +180,19 @@ void MapEdgesItem::Reshape()
     const LocationGraph& graph = scene_.Graph();
     const std::vector<MapNodeItem*>& items = scene_.NodeItems();
     lines_.assign(graph.edges.size(), QLineF());
+    QSet<std::pair<int, int>> pairs;
+    for (const MapEdge& edge : graph.edges)
+        pairs.insert({edge.from, edge.to});
     QRectF bounds;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
         const MapEdge& edge = graph.edges[e];
         const QPointF a = items[std::size_t(edge.from)]->pos(), b = items[std::size_t(edge.to)]->pos();
         lines_[e] = QLineF(Border(a, b), Border(b, a));
+        // Arrows both ways between two boxes stand apart, each on its right.
+        if (pairs.contains({edge.to, edge.from}) && lines_[e].length() > 0) {
+            const QLineF normal = lines_[e].normalVector().unitVector();
+            lines_[e].translate((normal.p2() - normal.p1()) * -4);
+        }
         bounds |= QRectF(a, b).normalized();
     }
     prepareGeometryChange();

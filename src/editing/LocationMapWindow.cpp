@@ -88,13 +88,12 @@ LocationMapWindow::LocationMapWindow(IFrame& frame, int projectNumber, QString p
     view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     view->setBackgroundBrush(Qt::white);
     view->viewport()->installEventFilter(this);
-    view->installEventFilter(this);
+    view->installEventFilter(this); // Enter, and its resizes (the legend keeps its corner)
     column->addWidget(view, 1);
     legend = new QLabel(view);
     legend->setAutoFillBackground(true);
     legend->setFrameShape(QFrame::Box);
     legend->setMargin(4);
-    legend->move(6, 6);
     setWidget(body);
     setFocusProxy(view);
 
@@ -221,7 +220,15 @@ void LocationMapWindow::UpdateLegend()
                            "сплошная стрелка — btn, btnl; штриховая — proc");
     legend->setText(text);
     legend->adjustSize();
+    PlaceLegend();
     legend->setVisible(legendAction->isChecked());
+}
+
+void LocationMapWindow::PlaceLegend()
+{
+    // The bottom left corner, clear of the start, which the map opens on, and of the band above it.
+    const QRect area = view->viewport()->geometry();
+    legend->move(area.left() + 6, std::max(area.top() + 6, area.bottom() - legend->height() - 6));
 }
 
 void LocationMapWindow::openSelected()
@@ -367,6 +374,8 @@ bool LocationMapWindow::eventFilter(QObject* watched, QEvent* event)
             }
         return false;
     }
+    if (watched == view && event->type() == QEvent::Resize)
+        PlaceLegend();
     if (watched == view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -71,6 +71,7 @@ private:
     void Show(IndexKeeper::Snapshot index, LocationGraph graph, std::vector<MapPlace> places, int generation);
     void ApplyNeighbourhood();
     void UpdateLegend();
+    void PlaceLegend();
     void Dragged(const QString& name, QPointF centre);
     void TrackEditor(EditorWindow* editor);
 
