@@ -5,9 +5,11 @@
 
 #include <map>
 
-std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error)
+std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error,
+                                                 CutOffSave cutOff)
 {
     ProjectOnDisk read;
+    read.interrupted = FinishInterruptedSave(folder, path, cutOff == CutOffSave::Finish);
     try {
         TXmlDDocument document;
         const QByteArray utf8 = path.toUtf8();
@@ -62,4 +64,28 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
     }
     read.content.files = std::move(kept);
     return read;
+}
+
+QString InterruptedSaveText(const InterruptedSave& save, CutOffSave cutOff)
+{
+    const bool done = cutOff == CutOffSave::Finish;
+    switch (save.kind) {
+    case InterruptedSave::Kind::None:
+        return QString();
+    case InterruptedSave::Kind::Completed:
+        return done ? QStringLiteral("Прерванное сохранение завершено: записано файлов: %1").arg(save.files)
+                    : QStringLiteral("сохранение проекта было прервано и не завершено (файлов: %1); оно завершится при "
+                                     "открытии проекта, а проверены файлы в нынешнем виде")
+                          .arg(save.files);
+    case InterruptedSave::Kind::Undone:
+        return done ? QStringLiteral("Прерванное сохранение отменено: файлы проекта остались прежними")
+                    : QStringLiteral("сохранение проекта было прервано до замены файлов; его временные файлы (%1) "
+                                     "удалятся при открытии проекта")
+                          .arg(save.files);
+    case InterruptedSave::Kind::Refused:
+    case InterruptedSave::Kind::Failed:
+        return done ? QStringLiteral("Прерванное сохранение не завершено: %1.").arg(save.reason)
+                    : QStringLiteral("прерванное сохранение: %1").arg(save.reason);
+    }
+    return QString();
 }
