@@ -4,7 +4,7 @@
 // name. What must hold:
 //   - re-indexing one module of an index built with that module empty equals building the whole;
 //   - the rename changes exactly the lines its plan lists, into the lines the plan shows, and
-//     keeps the number of jumps that lead nowhere;
+//     keeps the number of jumps that lead nowhere (but for those it leaves to the author);
 //   - after the rename the new name has as many declarations as the old one had.
 
 #include "../FuzzCheck.h"
@@ -55,13 +55,15 @@ std::vector<Problem> Problems(const ReferenceIndex &index, const std::vector<Mod
     return FindProblems(index, [&modules](const QString &name) { return FileInProject(modules, name); });
 }
 
-// The literal jumps whose target no location has.
-int BrokenJumps(const ReferenceIndex &index)
+using Places = std::set<std::pair<int, int>>; // (module, line)
+
+// The literal jumps whose target no location has, but for those on the lines `passedOver`.
+int BrokenJumps(const ReferenceIndex &index, const Places &passedOver)
 {
     int broken = 0;
     for (int m = 0; m < index.ModuleCount(); ++m)
         for (std::size_t j = 0; j < index.Module(m).jumps.size(); ++j)
-            broken += index.JumpGroup(m, int(j)) < 0;
+            broken += index.JumpGroup(m, int(j)) < 0 && !passedOver.count({m, index.Module(m).jumps[j].literal.line});
     return broken;
 }
 
@@ -155,7 +157,7 @@ void CheckRename(const ReferenceIndex &index, const std::vector<ModuleSource> &m
         FUZZ_CHECK(kTarget, module.module >= 0 && module.module < int(texts.size()));
         renamed[std::size_t(module.module)] = std::move(module.lines);
     }
-    std::set<std::pair<int, int>> planned;
+    Places planned;
     for (const RenameChange &change : plan.changes) {
         planned.insert({change.module, change.line});
         const QStringList &before = texts[std::size_t(change.module)];
@@ -174,8 +176,14 @@ void CheckRename(const ReferenceIndex &index, const std::vector<ModuleSource> &m
     std::vector<ModuleSource> after = modules;
     for (std::size_t m = 0; m < after.size(); ++m)
         after[m].lines = renamed[m];
+    // A jump whose long string goes on past its line is left to the author (a check of the
+    // plan), and so may break.
+    Places byHand;
+    for (const RenameCheck &check : plan.checks)
+        if (check.kind == RenameCheck::LongLiteral)
+            byHand.insert({check.module, check.line});
     const ReferenceIndex again(after);
-    FUZZ_CHECK(kTarget, BrokenJumps(again) == BrokenJumps(index));
+    FUZZ_CHECK(kTarget, BrokenJumps(again, byHand) == BrokenJumps(index, byHand));
     FUZZ_CHECK(kTarget, again.Locations(newName).size() == index.Locations(oldName).size());
 }
 

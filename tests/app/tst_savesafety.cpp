@@ -469,7 +469,9 @@ private Q_SLOTS:
     }
 
     // The same with real failures of the system, failwrite in a child that runs the project
-    // (F9): a disk that fills up 4 KiB into the module, an fsync that fails at either file.
+    // (F9): a disk that fills up 4 KiB into the module, an fsync that fails at either file, and
+    // the project folder's fsync (once the files' four syncs, the record's among them, are done)
+    // before the replacing and after it: a rename that is not on the disk fails the save too.
     void realFaultsInAChildSaveNothingAndRunNothing_data()
     {
         QTest::addColumn<QString>("op");
@@ -478,14 +480,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorName");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("partly"); // the failure came while the files replaced their targets
         QTest::newRow("disk full 4 KiB into the module") << "write" << "util.pua." << "4096" << "ENOSPC"
-                                                         << "lib/util.pua" << "на диске нет места";
+                                                         << "lib/util.pua" << "на диске нет места" << false;
         QTest::newRow("fsync of the main file") << "fsync" << "main.pua." << "0" << "EIO" << "main.pua"
-                                                << "ошибка ввода-вывода";
+                                                << "ошибка ввода-вывода" << false;
         QTest::newRow("fsync of the project file") << "fsync" << "game.xml." << "0" << "EIO" << "game.xml"
-                                                   << "ошибка ввода-вывода";
+                                                   << "ошибка ввода-вывода" << false;
         QTest::newRow("rename of the project file") << "rename" << "game.xml" << "0" << "EIO" << "game.xml"
-                                                    << "ошибка ввода-вывода";
+                                                    << "ошибка ввода-вывода" << true;
+        QTest::newRow("fsync of the folder before the replacing")
+            << "fsync" << "<folder>" << "4" << "EIO" << "game.xml" << "на диск: ошибка ввода-вывода" << false;
+        QTest::newRow("fsync of a folder after the replacing")
+            << "fsync" << "<folder>" << "5" << "EIO" << "game.xml" << "на диск: ошибка ввода-вывода" << true;
     }
     void realFaultsInAChildSaveNothingAndRunNothing()
     {
@@ -498,7 +505,9 @@ private Q_SLOTS:
         QFETCH(QString, errorName);
         QFETCH(QString, failing);
         QFETCH(QString, reason);
+        QFETCH(bool, partly);
         QTemporaryDir tmp;
+        path.replace(QStringLiteral("<folder>"), tmp.path());
         const QString xml = WriteGame(tmp.path(), 2000); // util: some 60 KiB
         const QMap<QString, QByteArray> before = Snapshot(tmp.path());
         const QString log = tmp.filePath(QStringLiteral("failwrite.log"));
@@ -515,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(child->exitCode(), 0);
         QVERIFY2(QFile::exists(log), qPrintable(said)); // the fault did come
         const QString file = QDir::toNativeSeparators(tmp.filePath(failing));
-        if (op == QLatin1String("rename")) {
+        if (partly) {
             // Every module is safe and replaced; the project file stays old.
             QVERIFY2(said.contains(QStringLiteral("сохранён не полностью: не удалось заменить файл \"%1\"").arg(file)),
                      qPrintable(said));
@@ -529,7 +538,7 @@ private Q_SLOTS:
         QVERIFY2(!said.contains(QStringLiteral("started")), qPrintable(said));
         QMap<QString, QByteArray> now = Snapshot(tmp.path());
         now.remove(QStringLiteral("failwrite.log"));
-        if (op == QLatin1String("rename")) {
+        if (partly) {
             QCOMPARE(now.value(QStringLiteral("game.xml")), before.value(QStringLiteral("game.xml")));
             QVERIFY(now.value(QStringLiteral("main.pua")) != before.value(QStringLiteral("main.pua")));
             QCOMPARE(now.keys(), before.keys());

@@ -555,3 +555,34 @@ TEST(WriteFilesWhole, TheRecordOfASetGoesWithIt)
     }
     EXPECT_EQ(Entries(folder), before);
 }
+
+#ifdef Q_OS_UNIX
+// A file written whole keeps its mode and, when root writes it, its owner: a save by root leaves
+// the user's files the user's.
+TEST(WriteFilesWhole, EveryFileKeepsItsOwnerAndMode)
+{
+    ThreeFiles f;
+    const bool root = ::geteuid() == 0;
+    const mode_t modes[] = {0640, 0600, 0604};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray path = QFile::encodeName(f.Path(i));
+        ASSERT_EQ(::chmod(path.constData(), modes[i]), 0);
+        if (root)
+            ASSERT_EQ(::chown(path.constData(), uid_t(1000 + i), gid_t(2000 + i)), 0);
+    }
+    ASSERT_TRUE(WriteFilesWhole(f.set, f.dir.path()).ok());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(f.names[i].toStdString());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.Path(i)).constData(), &info), 0);
+        EXPECT_EQ(Read(f.Path(i)), f.news[std::size_t(i)]);
+        EXPECT_EQ(info.st_mode & 07777, modes[i]);
+        if (root) {
+            EXPECT_EQ(info.st_uid, uid_t(1000 + i));
+            EXPECT_EQ(info.st_gid, gid_t(2000 + i));
+        }
+    }
+    if (!root)
+        GTEST_SKIP() << "the owners are kept only by a save as root: run the tests as root to see them kept";
+}
+#endif
