@@ -746,6 +746,45 @@ private Q_SLOTS:
 #endif
     }
 
+    // A link to a folder inside the project ("dirloop -> ."): an entry through it that leads to
+    // a file already in the project is refused and named, and kept in the project file; a save
+    // writes that file once, from the first entry's text.
+    void aSecondEntryOfTheSameFileIsRefusedAndKept()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("symbolic links need no privilege on Unix only");
+#else
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("m001.pua")), "p 'm001'\r\n"));
+        QVERIFY(QFile::link(QStringLiteral("."), f.tmp.filePath(QStringLiteral("dirloop"))));
+        const QByteArray xml = "<project title=\"P\" author=\"-\" created=\"\">\r\n"
+                               "<file flag=\"main\">main.pua</file>\r\n"
+                               "<file flag=\"module\">m001.pua</file>\r\n"
+                               "<file flag=\"module\">dirloop\\dirloop\\m001.pua</file>\r\n"
+                               "<file flag=\"module\">dirloop\\main.pua</file>\r\n"
+                               "</project>\r\n";
+        const QString game = f.tmp.filePath(QStringLiteral("game.xml"));
+        QVERIFY(WriteBytes(game, xml));
+        f.Open(game);
+        QCOMPARE(f.prompter->asked.size(), 2);
+        const QString told = f.prompter->asked[1];
+        QVERIFY2(told.contains(QStringLiteral("\"dirloop\\dirloop\\m001.pua\" (тот же файл, что и \"m001.pua\")")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("\"dirloop\\main.pua\" (тот же файл, что и \"main.pua\")")), qPrintable(told));
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("m001.pua")});
+        QCOMPARE(int(f.ws().texts.size()), 2);
+
+        f.Text(QStringLiteral("m001.pua"), 1) = QStringList{QStringLiteral("p 'новое'")};
+        f.P().modified = true;
+        f.prompter->asked.clear();
+        f.Save();
+        QCOMPARE(f.prompter->asked, QStringList());
+        QCOMPARE(ReadBytes(game), xml);
+        QCOMPARE(ReadBytes(f.tmp.filePath(QStringLiteral("m001.pua"))), ToAnsi(QStringLiteral("p 'новое'\r\n")));
+#endif
+    }
+
     // A named pipe, a device and a module larger than 64 MiB: each refused with its reason,
     // without waiting; the rest of the project opens, and a save keeps the entries.
     void aPipeADeviceAndAnOversizedModuleAreRefusedAndTheRestOpens()

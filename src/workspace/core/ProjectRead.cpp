@@ -3,6 +3,8 @@
 #include "workspace/core/ProjectFolder.h"
 #include "xml/XXmlDom.h"
 
+#include <QHash>
+
 #include <map>
 
 std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error,
@@ -29,6 +31,7 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
     std::vector<ProjectFileEntry> kept;
     ProjectFolderCheck inside(folder);
     std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
+    QHash<QString, QString> readFiles;    // the main files' and modules' real paths, to their names
     for (ProjectFileEntry& entry : read.content.files) {
         const int place = listedOfKind[entry.flag]++;
         // A refused entry is someone's line of the project file: it stays there, unloaded.
@@ -43,6 +46,17 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);
             read.unread.push_back({std::move(entry), place});
             continue;
+        }
+        if (entry.flag != FileFlag::Media && match.found) {
+            // Two entries of one file (a link to a folder inside the project, "dirloop -> .")
+            // would be two texts that a save writes over each other: the second is refused.
+            const QString real = inside.Real(match.path);
+            if (const auto first = readFiles.constFind(real); first != readFiles.cend()) {
+                read.passedOver << QStringLiteral("%1 (тот же файл, что и %2)").arg(Quoted(entry.name), Quoted(*first));
+                read.unread.push_back({std::move(entry), place});
+                continue;
+            }
+            readFiles.insert(real, entry.name);
         }
         if (entry.flag != FileFlag::Media) {
             // A file that cannot be read costs the project that file, not the whole project.
