@@ -138,24 +138,19 @@ QString FromRecordPath(const QDir& folder, QByteArrayView text)
     return QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(text.toByteArray()))));
 }
 
-// The record of one set being written (see WriteFilesWhole): made before the temporaries,
-// renamed once they are synced, and removed when it is destroyed, which is after the
-// temporaries (a kill is all that leaves it).
+// The record of one set being written (see WriteFilesWhole): made before the temporaries as the
+// temporary of kSaveRecord, it replaces that once they are synced, and it goes when this is
+// destroyed, which is after the temporaries (a kill is all that leaves it).
 class SaveRecord {
 public:
     explicit SaveRecord(const QString& realFolder)
-        : folder_(realFolder), begun_(realFolder + u'/' + kSaveRecordBegun), done_(realFolder + u'/' + kSaveRecord),
-          handle_(native::NoHandle())
+        : folder_(realFolder), file_(realFolder + u'/' + kSaveRecord)
     {
     }
     ~SaveRecord()
     {
-        if (handle_ != native::NoHandle())
-            native::Release(handle_);
-        if (made_) {
-            native::Remove(begun_);
-            native::Remove(done_);
-        }
+        if (committed_)
+            native::Remove(file_.Target());
     }
     SaveRecord(const SaveRecord&) = delete;
     SaveRecord& operator=(const SaveRecord&) = delete;
@@ -168,29 +163,22 @@ public:
         for (std::size_t i = 0; i < temporaries.size(); ++i)
             text += RecordPath(folder, temporaries[i]) + ' ' + RecordPath(folder, targets[i]) + '\n';
         text += QByteArray(kRecordEnd) + '\n';
-        native::Remove(begun_); // a begun record left over names nothing that is still there
-        if (!native::CreateAt(done_, begun_, &handle_, error))
-            return Failed(error);
-        made_ = true;
-        return native::WriteAll(handle_, begun_, text.constData(), text.size(), error) || Failed(error);
+        const QString begun = folder_ + u'/' + kSaveRecordBegun;
+        native::Remove(begun); // a begun record left over names nothing that is still there
+        return (file_.OpenAs(begun, error) && file_.Write(text, error)) || Failed(error);
     }
-    // Syncs the record and renames it: from here on the temporaries replace their targets,
-    // whatever cuts the save off.
+    // Syncs the record and puts it in place: from here on the temporaries replace their
+    // targets, whatever cuts the save off.
     bool Commit(QString* error)
     {
-        const bool synced = native::SyncData(handle_, begun_, error);
-        const native::Handle handle = std::exchange(handle_, native::NoHandle());
-        QString closing;
-        const bool closed = native::Close(handle, begun_, &closing);
-        if (synced && !closed)
-            SetError(error, closing);
-        if (!synced || !closed || !native::Replace(begun_, done_, error) || !native::SyncFolder(folder_, error))
+        if (!file_.Finish(error) || !file_.Replace(error))
             return Failed(error);
-        return true;
+        committed_ = true;
+        return native::SyncFolder(folder_, error) || Failed(error);
     }
 
 private:
-    bool Failed(QString* error) const
+    static bool Failed(QString* error)
     {
         if (error)
             *error = QStringLiteral("запись %1: %2").arg(kSaveRecord, *error);
@@ -198,10 +186,8 @@ private:
     }
 
     QString folder_;
-    QString begun_;
-    QString done_;
-    native::Handle handle_;
-    bool made_ = false;
+    WholeFile file_;
+    bool committed_ = false;
 };
 
 } // namespace
