@@ -763,3 +763,124 @@ TEST(WriteFilesWhole, RealFaultsOfEachStepAreToldAndChangeNothing)
     }
 }
 #endif
+
+// ---- a save cut off by a kill --------------------------------------------------------------
+
+namespace {
+
+// A folder with main.pua ("old"), its temporary main.pua.Ab12Cd ("new"), a file of the user's
+// that looks like a temporary, and a record of a save whose lines are given.
+struct CutOffSave {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    QString target = dir.filePath(QStringLiteral("main.pua"));
+    QString temporary = target + QStringLiteral(".Ab12Cd");
+    QString users = dir.filePath(QStringLiteral("notes.txt.Zz99zz"));
+
+    CutOffSave(const QString& record, const QByteArray& text)
+    {
+        Write(target, "old");
+        Write(temporary, "new");
+        Write(users, "mine");
+        Write(dir.filePath(record), text);
+    }
+};
+
+} // namespace
+
+TEST(FinishInterruptedSave, FinishesOrUndoesOnlyWhatItsRecordNames)
+{
+    struct Row {
+        const char* name;
+        const char* record;
+        QByteArray text;
+        InterruptedSave::Kind kind;
+        QByteArray main;       // main.pua afterwards
+        bool temporaryLeft;
+        bool recordLeft;
+    };
+    const QByteArray pair = "main.pua.Ab12Cd main.pua\n";
+    const Row rows[] = {
+        {"a synced save replaces", ".ksalta-save", "ksalta-save 1\n" + pair + "end\n", InterruptedSave::Kind::Completed,
+         "new", false, false},
+        {"a begun save is undone", ".ksalta-save-begun", "ksalta-save 1\n" + pair + "end\n",
+         InterruptedSave::Kind::Undone, "old", false, false},
+        {"a begun record cut off names nothing made", ".ksalta-save-begun", "ksalta-save 1\n" + pair,
+         InterruptedSave::Kind::None, "old", true, false},
+        {"a damaged synced record is refused", ".ksalta-save", "ksalta-save 1\n" + pair,
+         InterruptedSave::Kind::Refused, "old", true, true},
+        {"a path outside the folder is refused", ".ksalta-save",
+         "ksalta-save 1\n" + pair + "../x.pua.Ab12Cd ../x.pua\nend\n", InterruptedSave::Kind::Refused, "old", true, true},
+        {"a file that is no temporary of its target is refused", ".ksalta-save",
+         "ksalta-save 1\nnotes.txt.Zz99zz main.pua\nend\n", InterruptedSave::Kind::Refused, "old", true, true},
+        {"a record of another program is refused", ".ksalta-save", "hello\n", InterruptedSave::Kind::Refused, "old",
+         true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            // Asked only: nothing changes, whatever the record says.
+            CutOffSave f(QString::fromLatin1(row.record), row.text);
+            const InterruptedSave found = FinishInterruptedSave(f.folder, QString(), false);
+            EXPECT_EQ(found.kind, row.kind);
+            EXPECT_EQ(Read(f.target), "old");
+            EXPECT_TRUE(QFileInfo::exists(f.temporary));
+            EXPECT_TRUE(QFileInfo::exists(f.dir.filePath(QString::fromLatin1(row.record))));
+        }
+        CutOffSave f(QString::fromLatin1(row.record), row.text);
+        const InterruptedSave done = FinishInterruptedSave(f.folder, QString(), true);
+        EXPECT_EQ(done.kind, row.kind);
+        EXPECT_EQ(done.kind == InterruptedSave::Kind::Refused, !done.reason.isEmpty());
+        EXPECT_EQ(Read(f.target), row.main);
+        EXPECT_EQ(QFileInfo::exists(f.temporary), row.temporaryLeft);
+        EXPECT_EQ(QFileInfo::exists(f.dir.filePath(QString::fromLatin1(row.record))), row.recordLeft);
+        EXPECT_EQ(Read(f.users), "mine"); // never named, never touched
+    }
+}
+
+// A set written with a record leaves nothing beside its files; one whose temporary cannot be
+// made leaves no record either.
+TEST(WriteFilesWhole, TheRecordOfASetGoesWithIt)
+{
+    ThreeFiles f;
+    const QString folder = QFileInfo(f.set.back().path).absolutePath();
+    const QStringList before = Entries(folder);
+    ASSERT_TRUE(WriteFilesWhole(f.set, folder).ok());
+    EXPECT_EQ(Entries(folder), before);
+    {
+        const Fault fault(native::Step::Create, QStringLiteral("util.pua."));
+        EXPECT_FALSE(WriteFilesWhole(f.set, folder).ok());
+    }
+    EXPECT_EQ(Entries(folder), before);
+}
+
+#ifdef Q_OS_UNIX
+// A file written whole keeps its mode and, when root writes it, its owner: a save by root leaves
+// the user's files the user's.
+TEST(WriteFilesWhole, EveryFileKeepsItsOwnerAndMode)
+{
+    ThreeFiles f;
+    const bool root = ::geteuid() == 0;
+    const mode_t modes[] = {0640, 0600, 0604};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray path = QFile::encodeName(f.Path(i));
+        ASSERT_EQ(::chmod(path.constData(), modes[i]), 0);
+        if (root)
+            ASSERT_EQ(::chown(path.constData(), uid_t(1000 + i), gid_t(2000 + i)), 0);
+    }
+    ASSERT_TRUE(WriteFilesWhole(f.set, f.dir.path()).ok());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(f.names[i].toStdString());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.Path(i)).constData(), &info), 0);
+        EXPECT_EQ(Read(f.Path(i)), f.news[std::size_t(i)]);
+        EXPECT_EQ(info.st_mode & 07777, modes[i]);
+        if (root) {
+            EXPECT_EQ(info.st_uid, uid_t(1000 + i));
+            EXPECT_EQ(info.st_gid, gid_t(2000 + i));
+        }
+    }
+    if (!root)
+        GTEST_SKIP() << "the owners are kept only by a save as root: run the tests as root to see them kept";
+}
+#endif

@@ -45,7 +45,9 @@ QByteArray ProjectXml(const QStringList& entries)
 #ifdef Q_OS_UNIX
 
 // What becomes of one entry of the project file.
-enum class Fate { Read, PassedOver, Unread, Kept };
+// SameFile: a second entry of a file listed already (through a link inside the folder), refused
+// beside the first and read when it stands alone.
+enum class Fate { Read, PassedOver, Unread, Kept, SameFile };
 
 struct Row {
     const char* entry;  // "kind:name" as the project file lists it
@@ -67,8 +69,8 @@ const Row kRows[] = {
     {"module:pipe.pua", Fate::Unread, "именованный канал"},
     {"module:out.pua", Fate::PassedOver, "символьная ссылка ведёт за пределы папки проекта"},
     {"module:outdir\\x.pua", Fate::PassedOver, "символьная ссылка ведёт за пределы папки проекта"},
-    {"module:alias.pua", Fate::Read, "p 'items'"},
-    {"module:lib2\\util.pua", Fate::Read, "p 'util'"},
+    {"module:alias.pua", Fate::SameFile, "тот же файл, что и \"items.pua\""},
+    {"module:lib2\\util.pua", Fate::SameFile, "тот же файл, что и \"Lib\\Util.pua\""},
     {"module:Dup.pua", Fate::Unread, "имя \"Dup.pua\" подходит к нескольким файлам: \"DUP.pua\", \"dup.pua\""},
     {"module:/etc/passwd", Fate::PassedOver, "путь от корня диска ведёт за пределы папки проекта"},
     {"module:C:\\x.pua", Fate::PassedOver, "имя диска ведёт за пределы папки проекта"},
@@ -157,9 +159,11 @@ TEST(ReadProjectFromDisk, ReadsWhatItCanAndKeepsEveryOtherEntryAtItsPlace)
             break;
         }
         case Fate::PassedOver:
+        case Fate::SameFile:
         case Fate::Unread: {
-            const QStringList& told = row.fate == Fate::PassedOver ? read->passedOver : read->unreadReasons;
-            std::size_t& at = row.fate == Fate::PassedOver ? passed : unread;
+            const bool passedOver = row.fate != Fate::Unread;
+            const QStringList& told = passedOver ? read->passedOver : read->unreadReasons;
+            std::size_t& at = passedOver ? passed : unread;
             ASSERT_LT(at, std::size_t(told.size()));
             const QString reason = told[qsizetype(at++)];
             EXPECT_TRUE(reason.startsWith(Quoted(name) + QStringLiteral(" ("))) << S(reason);
@@ -189,11 +193,12 @@ TEST(ReadProjectFromDisk, JudgesEachEntryOnItsOwn)
         QString error;
         const std::optional<ProjectOnDisk> read = game.Read({QString::fromUtf8(row.entry)}, &error);
         ASSERT_TRUE(read.has_value()) << S(error);
-        EXPECT_EQ(read->content.files.size(), row.fate == Fate::Read || row.fate == Fate::Kept ? 1u : 0u);
-        EXPECT_EQ(read->texts.size(), row.fate == Fate::Read ? 1u : 0u);
-        EXPECT_EQ(read->passedOver.size(), row.fate == Fate::PassedOver ? 1 : 0);
-        EXPECT_EQ(read->unreadReasons.size(), row.fate == Fate::Unread ? 1 : 0);
-        EXPECT_EQ(read->unread.size(), row.fate == Fate::PassedOver || row.fate == Fate::Unread ? 1u : 0u);
+        const Fate fate = row.fate == Fate::SameFile ? Fate::Read : row.fate;
+        EXPECT_EQ(read->content.files.size(), fate == Fate::Read || fate == Fate::Kept ? 1u : 0u);
+        EXPECT_EQ(read->texts.size(), fate == Fate::Read ? 1u : 0u);
+        EXPECT_EQ(read->passedOver.size(), fate == Fate::PassedOver ? 1 : 0);
+        EXPECT_EQ(read->unreadReasons.size(), fate == Fate::Unread ? 1 : 0);
+        EXPECT_EQ(read->unread.size(), fate == Fate::PassedOver || fate == Fate::Unread ? 1u : 0u);
     }
 }
 
