@@ -17,6 +17,7 @@
 #include "RealIdle.h"
 #include "editing/EditorWindow.h"
 #include "editing/IndexKeeper.h"
+#include "editing/PlayerTextKeeper.h"
 #include "StoppingPrompter.h"
 #include "platform/Prompter.h"
 #include "platform/CodeEditor.h"
@@ -90,6 +91,10 @@ int OpenInIde(const QString& projectFile, int modules)
     const int number = frame.workspace().currentProject;
     while (index.Workers().activeThreadCount() > 0 || !index.Index(number))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The player's text read over that index (for spelling and the counts) is part of it too.
+    if (PlayerTextKeeper* text = frame.playerText())
+        while (text->Workers().activeThreadCount() > 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     bench::RunToIdle(clock);
     std::printf("%.0f\n", ResidentBytes() - before);
     return 0;
