@@ -1,5 +1,6 @@
 #include "editing/core/ModuleIndex.h"
 
+#include "editing/core/LuaLexer.h"
 #include "editing/core/OutlineScan.h"
 
 #include <QChar>
@@ -68,46 +69,30 @@ std::uint32_t NameHash(QStringView name)
 
 namespace {
 
+using lua::IsDigit;
+using lua::IsNameChar;
+using lua::IsWideNameChar;
+using lua::LongOpens;
+using lua::QuotedEnd;
+using Tok = LuaTok;
+
+inline bool Equal(const char16_t* s, qsizetype n, std::u16string_view word)
+{
+    return lua::Spells(s, n, word);
+}
+
+inline bool IsLuaKeyword(QStringView name)
+{
+    return lua::IsKeyword(name);
+}
+
+inline qsizetype CloseOf(QStringView line, qsizetype from, int& depth)
+{
+    return lua::LongClose(line, from, depth);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Characters
-
-// The classes of the ASCII characters, for the lexer's dispatch.
-enum CharClass : std::uint8_t {
-    kOther,     // a character that is a token by itself and means nothing here
-    kBlank,     // codes 0 to 32
-    kNameStart, // Latin letters and "_"
-    kDigit,
-    kQuote, // ' and "
-    kMinus,
-    kOpenBracket,
-    kDot,
-    kEquals,
-    kTilde,
-    kSingle, // ( ) ] { } , : ;
-};
-
-constexpr std::array<std::uint8_t, 128> kClasses = [] {
-    std::array<std::uint8_t, 128> classes{};
-    for (int c = 0; c <= 32; ++c)
-        classes[c] = kBlank;
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] = kNameStart;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        classes[c] = kNameStart;
-    classes['_'] = kNameStart;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = kDigit;
-    classes['\''] = kQuote;
-    classes['"'] = kQuote;
-    classes['-'] = kMinus;
-    classes['['] = kOpenBracket;
-    classes['.'] = kDot;
-    classes['='] = kEquals;
-    classes['~'] = kTilde;
-    for (char c : {'(', ')', ']', '{', '}', ',', ':', ';'})
-        classes[std::size_t(c)] = kSingle;
-    return classes;
-}();
 
 // The characters where the reading by anchors stops.
 constexpr std::array<bool, 128> kAnchors = [] {
@@ -141,76 +126,8 @@ inline qsizetype NextAnchor(const char16_t* s, qsizetype at, qsizetype n)
     return at;
 }
 
-// The first position from `at` on that holds `a` or `b`, or n.
-inline qsizetype NextOf(const char16_t* s, qsizetype at, qsizetype n, char16_t a, char16_t b)
-{
-#if defined(__SSE2__)
-    const __m128i x = _mm_set1_epi16(short(a)), y = _mm_set1_epi16(short(b));
-    for (; at + 8 <= n; at += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, x), _mm_cmpeq_epi16(v, y))))
-            return at + (__builtin_ctz(unsigned(mask)) >> 1);
-    }
-#endif
-    while (at < n && s[at] != a && s[at] != b)
-        ++at;
-    return at;
-}
-
-// A letter or digit beyond ASCII: Cyrillic without a table search, anything else by Qt.
-inline bool IsWideNameChar(char16_t c)
-{
-    if (c >= 0x0400 && c <= 0x04FF)
-        return true;
-    return !QChar::isSurrogate(c) && QChar::isLetterOrNumber(c);
-}
-
-inline bool IsNameChar(char16_t c)
-{
-    if (c < 128) {
-        const std::uint8_t k = kClasses[c];
-        return k == kNameStart || k == kDigit;
-    }
-    return IsWideNameChar(c);
-}
-
-inline bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// Whether the n units at s spell the word (ASCII, compared unit by unit: the words are short).
-inline bool Equal(const char16_t* s, qsizetype n, std::u16string_view word)
-{
-    if (std::size_t(n) != word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (s[i] != word[i])
-            return false;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tokens
-
-enum class Tok : std::uint8_t {
-    Name,
-    String,
-    LParen,
-    RParen,
-    LBracket,
-    RBracket,
-    LBrace,
-    RBrace,
-    Comma,
-    Colon,
-    Semicolon,
-    Dot,
-    Concat,
-    Eq,
-    Ne,
-    Other,
-};
 
 // The names that mean something here.
 enum class Word : std::uint8_t {
@@ -268,21 +185,6 @@ int BuiltinBit(const char16_t* s, qsizetype n)
     return -1;
 }
 
-// Whether a name is one of Lua 5.0's reserved words ("if ('a')" calls nothing).
-bool IsLuaKeyword(QStringView name)
-{
-    static constexpr std::array<std::u16string_view, 21> kWords{
-        u"and", u"break", u"do", u"else", u"elseif", u"end", u"false", u"for", u"function", u"if", u"in",
-        u"local", u"nil", u"not", u"or", u"repeat", u"return", u"then", u"true", u"until", u"while"};
-    if (name.size() < 2 || name.size() > 8)
-        return false;
-    const char16_t* s = reinterpret_cast<const char16_t*>(name.utf16());
-    for (const std::u16string_view word : kWords)
-        if (Equal(s, name.size(), word))
-            return true;
-    return false;
-}
-
 bool IsCallee(Word w)
 {
     return w == Word::Btn || w == Word::Btnl || w == Word::Proc || w == Word::Include;
@@ -298,6 +200,11 @@ JumpCall CallOf(Word w)
     return w == Word::Btn ? JumpCall::Btn : w == Word::Btnl ? JumpCall::Btnl : JumpCall::Proc;
 }
 
+// A token as the reader keeps it: the lexer's, with the meaning of its name.
+struct Token : LuaToken {
+    Word word = Word::Plain;
+};
+
 LocationVariable VariableOf(Word w)
 {
     switch (w) {
@@ -309,53 +216,6 @@ LocationVariable VariableOf(Word w)
         return LocationVariable::After;
     default:
         return LocationVariable::Current;
-    }
-}
-
-struct Token {
-    Tok kind = Tok::Other;
-    Word word = Word::Plain;
-    bool longString = false; // a [[…]] string
-    bool closed = true;      // a quoted string closed on its line
-    bool escapes = false;    // a quoted string holding a backslash
-    int line = 0;
-    int column = 0;
-    int length = 0;  // on the first line
-    int endLine = 0; // a long string: where its closing bracket starts
-    int endColumn = 0;
-};
-
-// Appends the value of a quoted string's text with its escapes decoded, as Lua 5.0 reads
-// them: \a \b \f \n \r \t \v, \ddd (a decimal code of up to three digits), and a backslash
-// before any other character stands for that character.
-void AppendUnescaped(QStringView body, QString& out)
-{
-    const qsizetype n = body.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = body[i];
-        if (c != u'\\' || i + 1 >= n) {
-            out += c;
-            continue;
-        }
-        const char16_t e = body[++i].unicode();
-        switch (e) {
-        case u'a': out += QChar(7); break;
-        case u'b': out += QChar(8); break;
-        case u'f': out += QChar(12); break;
-        case u'n': out += QChar(10); break;
-        case u'r': out += QChar(13); break;
-        case u't': out += QChar(9); break;
-        case u'v': out += QChar(11); break;
-        default:
-            if (IsDigit(e)) {
-                int value = e - u'0';
-                for (int digits = 1; digits < 3 && i + 1 < n && IsDigit(body[i + 1].unicode()); ++digits)
-                    value = value * 10 + (body[++i].unicode() - u'0');
-                out += QChar(char16_t(value));
-            } else {
-                out += QChar(e);
-            }
-        }
     }
 }
 
@@ -495,34 +355,6 @@ public:
 private:
     enum class Mode : std::uint8_t { Code, LongString, LongComment };
 
-    // Lua 5.0's long brackets: "[[" opens one, and inside it every "[[" opens a nested one
-    // that a "]]" closes; the outermost "]]" ends it. From `from` on, with `depth` brackets
-    // open: the position of the "]]" that closes the last of them, or -1 with `depth` telling
-    // how many are still open at the line's end.
-    static qsizetype CloseOf(QStringView line, qsizetype from, int& depth)
-    {
-        const char16_t* s = reinterpret_cast<const char16_t*>(line.utf16());
-        const qsizetype n = line.size();
-        for (qsizetype j = from;;) {
-            j = NextOf(s, j, n, u'[', u']');
-            if (j + 1 >= n)
-                return -1;
-            if (s[j + 1] != s[j]) {
-                ++j;
-                continue;
-            }
-            if (s[j] == u'[') {
-                ++depth;
-            } else if (--depth == 0) {
-                return j;
-            }
-            j += 2;
-        }
-    }
-
-    // Whether a long bracket opens at `at`, which holds a "[".
-    static bool LongOpens(const char16_t* s, qsizetype n, qsizetype at) { return at + 1 < n && s[at + 1] == u'['; }
-
     Token LongStringToken(int endLine, int endColumn) const
     {
         Token t;
@@ -657,32 +489,6 @@ private:
             return close + 2;
         }
         return -1;
-    }
-
-    // The end of the quoted string opening at `at` (past its closing quote, or the line's
-    // end); `t` learns whether it was closed and holds escapes. The closing quote and any
-    // backslash before it are looked for many units at a time: most of a module's text is in
-    // strings.
-    static qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype at, Token& t)
-    {
-        const char16_t quote = s[at];
-        qsizetype j = at + 1;
-        t.closed = false;
-        t.escapes = false;
-        t.longString = false;
-        while (j < n) {
-            j = NextOf(s, j, n, quote, u'\\');
-            if (j >= n)
-                break;
-            if (s[j] == quote) {
-                t.closed = true;
-                ++j;
-                break;
-            }
-            t.escapes = true;
-            j += 2; // the escaped unit is stepped over, a quote too
-        }
-        return std::min(j, n);
     }
 
     // Whether no ".." stands right before `at` (blanks between): a string after one is part
@@ -872,53 +678,16 @@ private:
     {
         Token t;
         t.line = i;
-        while (at < n && s[at] <= 32)
-            ++at;
-        if (at >= n)
+        lua::Scan found;
+        at = lua::ScanToken(s, n, at, t, found);
+        switch (found) {
+        case lua::Scan::End:
             return n;
-        const char16_t c = s[at];
-        const std::uint8_t k = c < 128 ? kClasses[c] : std::uint8_t(IsWideNameChar(c) ? kNameStart : kOther);
-        const qsizetype start = at;
-        switch (k) {
-        case kNameStart:
-            ++at;
-            while (at < n && IsNameChar(s[at]))
-                ++at;
-            t.kind = Tok::Name;
-            t.word = Classify(s + start, at - start);
-            break;
-        case kDigit:
-        number:
-            ++at;
-            while (at < n) {
-                const char16_t d = s[at];
-                if ((d == u'e' || d == u'E') && at + 1 < n && (s[at + 1] == u'+' || s[at + 1] == u'-'))
-                    at += 2;
-                else if (d == u'.' || (d < 128 && (kClasses[d] == kNameStart || kClasses[d] == kDigit)))
-                    ++at;
-                else
-                    break;
-            }
-            t.kind = Tok::Other;
-            break;
-        case kQuote:
-            at = QuotedEnd(s, n, at, t);
-            t.kind = Tok::String;
-            break;
-        case kMinus:
-            if (at + 1 < n && s[at + 1] == u'-') {
-                const qsizetype next = SkipComment(text, s, n, at);
-                return next < 0 ? n : next;
-            }
-            ++at;
-            t.kind = Tok::Other;
-            break;
-        case kOpenBracket: {
-            if (!LongOpens(s, n, at)) {
-                ++at;
-                t.kind = Tok::LBracket;
-                break;
-            }
+        case lua::Scan::Comment: {
+            const qsizetype next = SkipComment(text, s, n, at);
+            return next < 0 ? n : next;
+        }
+        case lua::Scan::LongBracket: {
             depth_ = 1;
             longLine_ = i;
             longColumn_ = int(at);
@@ -930,54 +699,11 @@ private:
             EmitLongString(i, int(close));
             return close + 2;
         }
-        case kDot:
-            if (at + 1 < n && s[at + 1] == u'.') {
-                if (at + 2 < n && s[at + 2] == u'.') {
-                    at += 3;
-                    t.kind = Tok::Other;
-                } else {
-                    at += 2;
-                    t.kind = Tok::Concat;
-                }
-            } else if (at + 1 < n && IsDigit(s[at + 1])) {
-                goto number;
-            } else {
-                ++at;
-                t.kind = Tok::Dot;
-            }
-            break;
-        case kEquals:
-        case kTilde:
-            if (at + 1 < n && s[at + 1] == u'=') {
-                at += 2;
-                t.kind = c == u'=' ? Tok::Eq : Tok::Ne;
-            } else {
-                ++at;
-                t.kind = Tok::Other;
-            }
-            break;
-        case kSingle:
-            ++at;
-            switch (c) {
-            case u'(': t.kind = Tok::LParen; break;
-            case u')': t.kind = Tok::RParen; break;
-            case u']': t.kind = Tok::RBracket; break;
-            case u'{': t.kind = Tok::LBrace; break;
-            case u'}': t.kind = Tok::RBrace; break;
-            case u',': t.kind = Tok::Comma; break;
-            case u':': t.kind = Tok::Colon; break;
-            default: t.kind = Tok::Semicolon; break;
-            }
-            break;
-        default:
-            ++at;
-            if (QChar::isHighSurrogate(c) && at < n && QChar::isLowSurrogate(s[at]))
-                ++at;
-            t.kind = Tok::Other;
+        case lua::Scan::Token:
             break;
         }
-        t.column = int(start);
-        t.length = int(at - start);
+        if (t.kind == Tok::Name)
+            t.word = Classify(s + t.column, t.length);
         Feed(t);
         return at;
     }
@@ -996,7 +722,7 @@ private:
             const qsizetype to = t.column + t.length - (t.closed ? 1 : 0);
             const QStringView body = QStringView(line).sliced(from, std::max<qsizetype>(0, to - from));
             if (t.escapes)
-                AppendUnescaped(body, out);
+                lua::AppendUnescaped(body, out);
             else
                 out += body;
         } else {
