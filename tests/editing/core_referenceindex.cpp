@@ -224,7 +224,8 @@ TEST(IndexModule, SectionsFollowTheOutline)
     ASSERT_EQ(index.sections.size(), 5u);
     EXPECT_EQ(index.sections[0], (Section{Section::Preamble, 0, -1, 0, 1}));
     EXPECT_EQ(index.sections[1], (Section{Section::Location, 0, 0, 1, 3}));
-    EXPECT_EQ(index.sections[2], (Section{Section::Function, 0, 0, 3, 7}));
+    // The function ends at its "end"; the lines after it belong to the location again.
+    EXPECT_EQ(index.sections[2], (Section{Section::Function, 0, 0, 3, 7, 5, 1}));
     EXPECT_EQ(index.sections[3], (Section{Section::Location, 0, 1, 7, 10}));
     EXPECT_EQ(index.sections[4], (Section{Section::Location, 0, 2, 10, 12}));
 }
@@ -512,7 +513,8 @@ TEST(Fixture, Problems)
     int includes = 0;
     for (const Problem& p : FindProblems(index, {}))
         includes += p.kind == ProblemKind::MissingInclude;
-    EXPECT_EQ(includes, 4);
+    // Without a file test the includes that name no module are missing.
+    EXPECT_EQ(includes, 2);
 }
 
 TEST(Problems, MessagesOnSnippets)
@@ -704,9 +706,13 @@ TEST(CheckProject, NamesFoundByLetterCaseAreFoundForIncludesToo)
     WriteFile(folder + u"main.pua"_s, ":a\r\ninclude('MAIN.PUA')\r\nbtn('a')\r\n");
     const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
     EXPECT_EQ(result.status, 0);
-    ASSERT_EQ(result.lines.size(), 1);
+    ASSERT_EQ(result.lines.size(), 2);
     EXPECT_TRUE(result.lines[0].startsWith(u"%1game.xml: предупреждение: В проекте "_s.arg(folder)))
         << result.lines[0].toStdString();
+    // The include differs from the module's name by letter case: the interpreter would not
+    // find it where the file system tells case apart.
+    EXPECT_EQ(result.lines[1], u"%1Main.pua:2: предупреждение: Файл \"MAIN.PUA\" подключён по имени, которое отличается "
+                               u"от имени модуля \"Main.pua\" регистром букв"_s.arg(folder));
 }
 
 TEST(CheckProject, AnEntryLeadingOutOfTheFolderIsPassedOverWithAWarning)

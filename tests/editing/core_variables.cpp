@@ -111,15 +111,15 @@ TEST(Variables, ProblemsInTheCheck)
 
 TEST(Variables, TheProblemUnderlinesTheLiteral)
 {
-    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('ab'))"_s, u"set('ac', 1)"_s}, true}});
+    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('abc'))"_s, u"set('abd', 1)"_s}, true}});
     const std::vector<Problem> problems = FindProblems(index, [](const QString&) { return true; });
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].kind, ProblemKind::UnsetVariable);
-    EXPECT_EQ(problems[0].span, (TextSpan{0, 6, 4}));
-    EXPECT_EQ(ProblemMessage(problems[0], 0), u"Переменная \"ab\" читается, но нигде не задаётся — возможно \"ac\""_s);
+    EXPECT_EQ(problems[0].span, (TextSpan{0, 6, 5}));
+    EXPECT_EQ(ProblemMessage(problems[0], 0), u"Переменная \"abc\" читается, но нигде не задаётся — возможно \"abd\""_s);
     EXPECT_EQ(problems[1].kind, ProblemKind::UnreadVariable);
     EXPECT_EQ(problems[1].level, ProblemLevel::Information);
-    EXPECT_EQ(problems[1].span, (TextSpan{1, 4, 4}));
+    EXPECT_EQ(problems[1].span, (TextSpan{1, 4, 5}));
 }
 
 } // namespace

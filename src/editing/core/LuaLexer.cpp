@@ -221,7 +221,7 @@ qsizetype ScanToken(const char16_t* s, qsizetype n, qsizetype at, LuaToken& t, S
 
 bool LuaLexer::Next(LuaToken& t)
 {
-    while (line_ < lines_.size()) {
+    while (line_ < end_) {
         const QString& text = lines_.at(line_);
         const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype n = text.size();
@@ -249,7 +249,7 @@ bool LuaLexer::Next(LuaToken& t)
         int depth = 1;
         int line = line_;
         qsizetype close = lua::LongClose(text, open + 2, depth);
-        while (close < 0 && line + 1 < lines_.size())
+        while (close < 0 && line + 1 < end_)
             close = lua::LongClose(lines_.at(++line), 0, depth);
         const int endLine = line;
         const int endColumn = close < 0 ? int(lines_.at(line).size()) : int(close);

@@ -169,12 +169,15 @@ qsizetype ScanToken(const char16_t* s, qsizetype n, qsizetype at, LuaToken& t, S
 // block comments followed across lines.
 class LuaLexer {
 public:
-    explicit LuaLexer(const QStringList& lines) : lines_(lines) {}
+    explicit LuaLexer(const QStringList& lines) : lines_(lines), end_(int(lines.size())) {}
+    // A lexer over the lines [first, end) of them.
+    LuaLexer(const QStringList& lines, int first, int end) : lines_(lines), line_(first), end_(end) {}
     // The next token; false at the end of the lines.
     bool Next(LuaToken& t);
 
 private:
     const QStringList& lines_;
     int line_ = 0;
+    int end_ = 0;
     qsizetype at_ = 0;
 };

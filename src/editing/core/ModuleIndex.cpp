@@ -13,6 +13,8 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 QString JumpCallText(JumpCall call)
 {
@@ -237,16 +239,16 @@ public:
     void Use(QStringView name, int section)
     {
         const std::uint32_t hash = NameHash(name);
-        std::size_t mask = slots_.size() - 1;
+        // The table is kept at most half full, so a probe meets a free slot within one round.
+        const std::size_t mask = slots_.size() - 1;
         std::size_t slot = hash & mask;
-        int id;
-        for (;;) {
+        int id = -1;
+        for (std::size_t probes = 0; probes < slots_.size(); ++probes, slot = (slot + 1) & mask) {
             id = slots_[slot];
             if (id < 0)
                 break;
             if (hashes_[std::size_t(id)] == hash && SameUnits(out_.Text(out_.callNames[std::size_t(id)]), name))
                 break;
-            slot = (slot + 1) & mask;
         }
         if (id < 0) {
             id = int(hashes_.size());
@@ -266,11 +268,12 @@ public:
 private:
     void Grow()
     {
+        // Twice the slots, so that at most a quarter of them is taken after the move.
         slots_.assign(slots_.size() * 2, -1);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t id = 0; id < hashes_.size(); ++id) {
             std::size_t slot = hashes_[id] & mask;
-            while (slots_[slot] >= 0)
+            for (std::size_t probes = 0; slots_[slot] >= 0 && probes < slots_.size(); ++probes)
                 slot = (slot + 1) & mask;
             slots_[slot] = int(id);
         }
@@ -296,15 +299,37 @@ public:
     Declarations(const QStringList& lines, ModuleIndex& out) : lines_(lines), out_(out)
     {
         out_.sections.push_back({Section::Preamble, 0, -1, 0, int(lines.size())});
+        // The functions declared in the forms the outline does not list, put in line order
+        // among the outline's declarations as they come.
+        others_.clear();
+        for (int i = 0; i < int(lines.size()); ++i)
+            if (std::optional<FunctionDecl> decl = OtherFunctionForm(lines.at(i)))
+                others_.push_back({i, std::move(*decl)});
     }
+    // Declares the functions of the other forms that come before `line`.
+    void Before(int line)
+    {
+        for (; next_ < others_.size() && others_[next_].first < line; ++next_)
+            Function(others_[next_].second.signature, others_[next_].second.name, others_[next_].first, false);
+    }
+    void Finish() { Before(INT_MAX); }
     void Location(const QString& name, int line) override
     {
+        Before(line);
         Open(Section::Location, int(out_.locations.size()), line);
         out_.locations.push_back({Append(out_.strings, name), TrimmedSpan(lines_.at(line), line),
                                   int(out_.sections.size()) - 1, NameHash(name)});
     }
     void Function(const QString& signature, const QString& name, int line) override
     {
+        Function(signature, name, line, true);
+    }
+
+private:
+    void Function(const QString& signature, const QString& name, int line, bool outline)
+    {
+        if (outline)
+            Before(line);
         Open(Section::Function, int(out_.functions.size()), line);
         const qsizetype paren = signature.indexOf(u'(');
         const TextRef full = Append(out_.strings, signature);
@@ -312,7 +337,6 @@ public:
                                   TrimmedSpan(lines_.at(line), line), int(out_.sections.size()) - 1});
     }
 
-private:
     void Open(Section::Kind kind, int declaration, int line)
     {
         out_.sections.back().endLine = line;
@@ -320,7 +344,12 @@ private:
     }
     const QStringList& lines_;
     ModuleIndex& out_;
+    // The other forms' declarations (line, declaration), kept from module to module.
+    static thread_local std::vector<std::pair<int, FunctionDecl>> others_;
+    std::size_t next_ = 0;
 };
+
+thread_local std::vector<std::pair<int, FunctionDecl>> Declarations::others_;
 
 // ---------------------------------------------------------------------------------------------
 // The reader of a module's code.
@@ -331,16 +360,26 @@ public:
 
     void Run()
     {
+        FindFunctionEnds();
         const int count = int(lines_.size());
         std::size_t next = 1; // the next section to open
         int nextLine = next < out_.sections.size() ? out_.sections[next].firstLine : INT_MAX;
+        int resumeLine = INT_MAX; // where the current function's body is over
+        int resume = -1;
         for (int i = 0; i < count; ++i) {
             if (i == nextLine) {
                 EndSection();
                 section_ = int(next++);
                 nextLine = next < out_.sections.size() ? out_.sections[next].firstLine : INT_MAX;
-                if (out_.sections[std::size_t(section_)].kind == Section::Location)
+                const Section& opened = out_.sections[std::size_t(section_)];
+                resumeLine = opened.bodyEnd >= 0 ? opened.bodyEnd + 1 : INT_MAX;
+                resume = opened.resume;
+                if (opened.kind == Section::Location)
                     continue; // not code
+            } else if (i == resumeLine) {
+                EndSection();
+                section_ = resume;
+                resumeLine = INT_MAX;
             }
             ReadLine(i);
         }
@@ -354,6 +393,40 @@ public:
 
 private:
     enum class Mode : std::uint8_t { Code, LongString, LongComment };
+
+    // Where each function's body ends: the line of the "end" that closes the block its
+    // declaration opens, when that comes before the next declaration. The lines after it
+    // belong to the location or preamble before the function.
+    void FindFunctionEnds()
+    {
+        std::vector<Section>& sections = out_.sections;
+        int owner = 0;
+        for (std::size_t k = 1; k < sections.size(); ++k) {
+            Section& section = sections[k];
+            if (section.kind != Section::Function) {
+                owner = int(k);
+                continue;
+            }
+            LuaLexer lexer(lines_, section.firstLine, section.endLine);
+            LuaToken t;
+            int depth = 0;
+            while (lexer.Next(t)) {
+                if (t.kind != Tok::Name)
+                    continue;
+                const char16_t* s = reinterpret_cast<const char16_t*>(lines_.at(t.line).constData()) + t.column;
+                if (Equal(s, t.length, u"function") || Equal(s, t.length, u"do") || Equal(s, t.length, u"if")
+                    || Equal(s, t.length, u"repeat")) {
+                    ++depth;
+                } else if ((Equal(s, t.length, u"end") || Equal(s, t.length, u"until")) && --depth <= 0) {
+                    if (t.line + 1 < section.endLine) {
+                        section.bodyEnd = t.line;
+                        section.resume = owner;
+                    }
+                    break;
+                }
+            }
+        }
+    }
 
     Token LongStringToken(int endLine, int endColumn) const
     {
@@ -594,6 +667,7 @@ private:
         }
         if (k >= n)
             return;
+        const VariableAccess access = name[0] == u'g' ? VariableAccess::Read : VariableAccess::Write;
         Token t;
         t.kind = Tok::String;
         t.line = line;
@@ -613,18 +687,31 @@ private:
             t.endColumn = int(close);
             end = close + 2;
         } else {
+            if (parenthesised && s[k] != u')') {
+                // A name computed without a literal start: set(имя, …).
+                qsizetype stop = k;
+                while (stop < n && s[stop] != u',' && s[stop] != u')')
+                    ++stop;
+                out_.computedVariables.push_back(
+                    {TextRef{int(out_.strings.size()), 0}, 0, {line, int(k), int(stop - k)}, access, section_});
+            }
             return;
         }
         t.length = int(end - k);
         if (parenthesised) {
             while (end < n && s[end] <= 32)
                 ++end;
+            if (end + 1 < n && s[end] == u'.' && s[end + 1] == u'.') {
+                // A literal start of a computed name: set('был_в_' .. current_loc, true).
+                const TextRef prefix = Store(t);
+                out_.computedVariables.push_back({prefix, NameHash(out_.Text(prefix)), SpanOf(t), access, section_});
+                return;
+            }
             if (end < n && s[end] != u',' && s[end] != u')')
                 return;
         }
         const TextRef value = Store(t);
-        out_.variables.push_back({value, NameHash(out_.Text(value)), SpanOf(t),
-                                  name[0] == u'g' ? VariableAccess::Read : VariableAccess::Write, section_});
+        out_.variables.push_back({value, NameHash(out_.Text(value)), SpanOf(t), access, section_});
     }
 
     // Notes a call of one of kBuiltinCalls in the section's bits: true when it is one.
@@ -847,6 +934,8 @@ private:
         dynamicOnLine_ = true;
         out_.dynamicJumps.push_back({at, CallOf(callee_), hasPrefix, prefix, section_});
         dynamic_ = int(out_.dynamicJumps.size()) - 1;
+        dynamicHistory_ = !hasPrefix && !table && historyStart_;
+        historyStart_ = false;
         dynamicDepth_ = 0;
         dynamicLine_ = at.line;
         dynamicEnd_ = at.column + at.length;
@@ -857,8 +946,9 @@ private:
     {
         if (dynamic_ < 0)
             return;
-        TextSpan& span = out_.dynamicJumps[std::size_t(dynamic_)].argument;
-        span.length = std::max(span.length, dynamicEnd_ - span.column);
+        DynamicJump& jump = out_.dynamicJumps[std::size_t(dynamic_)];
+        jump.argument.length = std::max(jump.argument.length, dynamicEnd_ - jump.argument.column);
+        jump.history = dynamicHistory_;
         dynamic_ = -1;
     }
 
@@ -906,6 +996,7 @@ private:
         default:
             break;
         }
+        dynamicHistory_ = false; // the argument goes on past its first token
         if (!dynamicOnLine_)
             return;
         if (t.line == dynamicLine_) {
@@ -954,6 +1045,7 @@ private:
                     EndDynamic();
                     return;
                 }
+                historyStart_ = t.kind == Tok::Name && IsVariable(t.word);
                 StartDynamic(SpanOf(t), false, TextRef{});
                 continue; // the argument may itself hold a call
             case JumpState::AfterLiteral:
@@ -1160,6 +1252,8 @@ private:
     int dynamicLine_ = -1;
     int dynamicEnd_ = 0;
     bool dynamicFresh_ = false;
+    bool dynamicHistory_ = false; // the argument is a location variable alone, so far
+    bool historyStart_ = false;   // the dynamic jump being started begins with a location variable
     bool dynamicOnLine_ = true; // the argument has not gone on to another line yet
     bool dynamicTable_ = false; // the argument is a table constructor without parentheses
 
@@ -1210,9 +1304,11 @@ ModuleIndex IndexModule(const QStringList& lines)
     scratch.callNames.clear();
     scratch.calls.clear();
     scratch.variables.clear();
+    scratch.computedVariables.clear();
     scratch.strings.resize(0);
     Declarations declarations(lines, scratch);
     ScanOutline(lines, declarations);
+    declarations.Finish();
     ModuleReader(lines, scratch).Run();
 
     ModuleIndex out;
@@ -1226,6 +1322,7 @@ ModuleIndex IndexModule(const QStringList& lines)
     CopyExactly(scratch.calls, out.calls);
     CopyExactly(scratch.callNames, out.callNames);
     CopyExactly(scratch.variables, out.variables);
+    CopyExactly(scratch.computedVariables, out.computedVariables);
     out.strings = QString(scratch.strings.constData(), scratch.strings.size());
     return out;
 }
