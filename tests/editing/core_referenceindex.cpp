@@ -730,4 +730,84 @@ TEST(CheckProject, AnEntryLeadingOutOfTheFolderIsPassedOverWithAWarning)
                                          u"пределы папки проекта)"_s.arg(folder)}));
 }
 
+
+// Small games in tests/data/game, one for each way the interpreter reads a game: the rows of
+// their check, the folder left out.
+TEST(CheckProject, GamesAsTheInterpreterRunsThem)
+{
+    const struct {
+        const char* game;
+        int status;
+        QStringList rows;
+    } cases[] = {
+        // Назад leads where the player has been: it makes nothing else reachable.
+        {"back", 0,
+         {u"main.pua:5: сведения: Динамическая ссылка"_s,
+          u"main.pua:6: предупреждение: Локация \"тайник\" недостижима: к ней не ведёт ни один переход от начальной "
+          u"локации \"вход\""_s,
+          u"main.pua:8: сведения: Динамическая ссылка"_s}},
+        // A function inside a location ends at its end; a function never called leads nowhere.
+        {"inner", 0,
+         {u"main.pua:10: предупреждение: Локация \"кладовая\" недостижима: к ней не ведёт ни один переход от "
+          u"начальной локации \"кухня\""_s}},
+        // local function, f = function, function t.f and t:f are followed like function f.
+        {"forms", 0, {}},
+        {"outside", 0, {u"main.pua:1: предупреждение: Файл \"extra.pua\" подключён, но не входит в проект"_s}},
+        {"unincluded", 1,
+         {u"main.pua:2: ошибка: Нет локации \"чулан\" в подключённых файлах: она объявлена в old.pua:2, а этот "
+          u"модуль не подключён"_s,
+          u"old.pua:1: предупреждение: Модуль \"old.pua\" не подключён: ни один include() игры не ведёт к нему"_s}},
+        {"case", 0,
+         {u"main.pua:1: предупреждение: Файл \"Lib.pua\" подключён по имени, которое отличается от имени модуля "
+          u"\"lib.pua\" регистром букв"_s}},
+        // A literal start satisfies the reads it begins; a name without one may be any name.
+        {"computed", 0,
+         {u"main.pua:6: сведения: Переменная \"счёт\" читается, но нигде не задаётся по имени; её может задавать "
+          u"set с вычисляемым именем (main.pua:5)"_s}},
+        // Suggestions only within a distance that fits the name's length.
+        {"short", 0,
+         {u"main.pua:7: предупреждение: Переменная \"y\" читается, но нигде не задаётся"_s,
+          u"main.pua:7: предупреждение: Переменная \"ac\" читается, но нигде не задаётся"_s,
+          u"main.pua:7: предупреждение: Переменная \"кюч\" читается, но нигде не задаётся — возможно \"ключ\""_s,
+          u"main.pua:7: предупреждение: Переменная \"колоко\" читается, но нигде не задаётся — возможно "
+          u"\"колокола\""_s,
+          u"main.pua:7: предупреждение: Переменная \"сумка\" читается, но нигде не задаётся"_s}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/game/") + QString::fromUtf8(c.game) + u'/';
+        const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
+        QStringList rows;
+        for (const QString& line : result.lines)
+            rows << (line.startsWith(folder) ? line.mid(folder.size()) : line);
+        EXPECT_EQ(result.status, c.status) << c.game;
+        EXPECT_EQ(rows, c.rows) << c.game;
+    }
+}
+
+TEST(CheckProject, IncludesOfFoldersLinksOutAndUnreadableModules)
+{
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    const QString folder = dir.path() + u'/';
+    WriteFile(elsewhere.path() + u"/far.pua"_s, ":далеко\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + u"/far.pua"_s, folder + u"far.pua"_s));
+    ASSERT_TRUE(QDir(folder).mkdir(u"sub.pua"_s));
+    WriteFile(folder + u"game.xml"_s, "<project title=\"x\">\r\n<file flag=\"main\">main.pua</file>\r\n</project>\r\n");
+    WriteFile(folder + u"main.pua"_s, ":a\r\ninclude('sub.pua')\r\ninclude('far.pua')\r\nbtn('a')\r\n");
+    const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines, (QStringList{u"%1main.pua:2: ошибка: Нет файла \"sub.pua\" в папке проекта"_s.arg(folder),
+                                         u"%1main.pua:3: ошибка: Нет файла \"far.pua\" в папке проекта"_s.arg(folder)}));
+
+    // A module that cannot be read fails the check even when what is read has no error.
+    WriteFile(folder + u"game.xml"_s,
+              "<project title=\"x\">\r\n<file flag=\"main\">main.pua</file>\r\n<file flag=\"module\">sub.pua</file>\r\n"
+              "</project>\r\n");
+    WriteFile(folder + u"main.pua"_s, ":a\r\nbtn('a')\r\n");
+    const CheckResult unread = CheckProjectLines(folder + u"game.xml"_s);
+    EXPECT_EQ(unread.status, 1);
+    ASSERT_EQ(unread.lines.size(), 1);
+    EXPECT_TRUE(unread.lines[0].startsWith(u"%1game.xml: ошибка: файл не прочитан: \"sub.pua\""_s.arg(folder)));
+}
+
 } // namespace
