@@ -580,6 +580,103 @@ TEST(ReferenceIndex, OneModuleReindexedAloneEqualsAWholeBuild)
     EXPECT_EQ(index.StartLocation(), (DeclRef{0, 0}));
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Sizes and orders
+
+TEST(ReferenceIndex, LookupsAtAndAroundPowersOfTwo)
+{
+    // The name table grows by powers of two: every size near one must still find each name
+    // and end the lookup of a name it lacks (a jump being typed).
+    for (const int count : {0, 1, 7, 10, 11, 15, 16, 17, 21, 22, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << u":л%1"_s.arg(i) << u"btn('л%1')"_s.arg((i + 1) % count);
+        lines << u"btn('нет такой')"_s << u"btn('л')"_s;
+        const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, lines, true}});
+        EXPECT_EQ(index.GroupCount(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(index.Locations(u"л%1"_s.arg(i)).size(), 1u) << count;
+        EXPECT_TRUE(index.Locations(u"нет такой").empty()) << count;
+        EXPECT_EQ(index.JumpGroup(0, count), -1) << count;
+    }
+}
+
+TEST(IndexModule, ManyDifferentCallsAndAMinusInCode)
+{
+    QStringList lines{u":a"_s};
+    for (int i = 0; i < 1000; ++i)
+        lines << u"f%1(x)"_s.arg(i);
+    lines << u"x = n - 1 btn('b')"_s << u"y = n-1; btn('c') -- btn('no')"_s << u"z = -n --[[ btn('no') ]] btn('d')"_s;
+    const ModuleIndex index = IndexModule(lines);
+    EXPECT_EQ(index.callNames.size(), 1000u);
+    QStringList targets;
+    for (const LiteralJump& jump : index.jumps)
+        targets << index.Target(jump).toString();
+    EXPECT_EQ(targets, (QStringList{u"b"_s, u"c"_s, u"d"_s}));
+}
+
+TEST(ReferenceIndex, JumpsToItselfAndTheStart)
+{
+    const ReferenceIndex index(std::vector<ModuleSource>{
+        {u"lib.pua"_s, {u":x"_s}, false},
+        {u"first.pua"_s, {u"p 'no location here'"_s}, true},
+        {u"second.pua"_s, {u":a"_s, u"btn('a')"_s, u"btn('b')"_s, u":b"_s, u"btn('b')"_s, u"btn('a')"_s}, true},
+    });
+    // A location's jump to itself leads nowhere new; the other jumps count.
+    EXPECT_EQ(index.JumpCount(u"a"), 2);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"a"), 1);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"b"), 1);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"x"), 0);
+    // The game starts in the first main file: when it declares no location there is no start,
+    // and nothing is judged, whatever the next main file holds.
+    EXPECT_EQ(index.StartLocation(), (DeclRef{-1, -1}));
+    const Reachability reach = FindReachability(index);
+    EXPECT_EQ(reach.start, (DeclRef{-1, -1}));
+    EXPECT_EQ(reach.locations[2], (std::vector<Reach>{Reach::Reached, Reach::Reached}));
+}
+
+TEST(ReferenceIndex, UsesComeInLineOrder)
+{
+    const ReferenceIndex index(std::vector<ModuleSource>{
+        {u"m.pua"_s,
+         {u":a"_s, u"if current_loc == 'a' then btn('a') end"_s, u"btn('a')"_s, u"if 'a' ~= previous_loc then"_s,
+          u"proc('a')"_s},
+         true},
+        {u"n.pua"_s, {u"btn('a')"_s}, false}});
+    QStringList rows;
+    for (const LocationUse& use : index.References(u"a"))
+        rows << index.UseText(use, 1) + u" @"_s + QString::number(use.span.column);
+    EXPECT_EQ(rows, (QStringList{u"m.pua:2  current_loc == @18"_s, u"m.pua:2  btn @31"_s, u"m.pua:3  btn @4"_s,
+                                 u"m.pua:4  previous_loc ~= @3"_s, u"m.pua:5  proc @5"_s, u"n.pua:1  btn @4"_s}));
+}
+
+TEST(Problems, ListsOfPlacesStopAtThree)
+{
+    QStringList lines{u":same"_s};
+    for (int i = 0; i < 6; ++i)
+        lines << u":same"_s << u"btn(' SAME ')"_s.first(i == 0 ? 13 : 0);
+    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, lines, true}});
+    const std::vector<Problem> problems = FindProblems(index, {});
+    int duplicates = 0;
+    for (const Problem& p : problems) {
+        if (p.kind == ProblemKind::DuplicateLocation) {
+            ++duplicates;
+            EXPECT_EQ(p.others.size(), 3u);
+            EXPECT_EQ(p.more, 3);
+        }
+        if (p.kind == ProblemKind::MissingLocation)
+            EXPECT_EQ(ProblemMessage(p, 1),
+                      u"Нет локации \" SAME \"; есть локации с именами, которые отличаются только регистром букв или "
+                      u"пробелами по краям: \"same\" (m.pua:1), \"same\" (m.pua:2), \"same\" (m.pua:4) и ещё в 4 местах"_s);
+    }
+    EXPECT_EQ(duplicates, 7);
+    const auto first = std::find_if(problems.begin(), problems.end(),
+                                    [](const Problem& p) { return p.kind == ProblemKind::DuplicateLocation; });
+    ASSERT_NE(first, problems.end());
+    EXPECT_EQ(ProblemMessage(*first, 1), u"Локация \"same\" объявлена также в m.pua:2, m.pua:4, m.pua:6 и ещё в 3 местах"_s);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The command line's check
 
