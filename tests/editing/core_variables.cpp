@@ -138,6 +138,10 @@ TEST(VariableCompletion, WhereTheNameStarts)
         {u"t.get('a|", -1},         {u"t:set('a|", -1},        {u"forget('a|", -1},
         {u"-- get('a|", -1},        {u"p 'x' -- set('a|", -1}, {u"get('a') + b|", -1},
         {u"btn('a|", -1},           {u"get(a|", -1},           {u"|", -1},
+        // Only a quote that opens a string of the code: never inside another string.
+        {u"p \"see get('x|", -1},   {u"p [[get('x|", -1},      {u"\tget('a|", 6},
+        {u"p('--') get('a|", 13},   {u"p \"it's\" set('k|", 14}, {u"x = a-b get('c|", 13},
+        {u"get('it\\'s|", 5},
     };
     for (const Case& c : cases) {
         QString line = QString::fromUtf16(c.line);
@@ -146,6 +150,43 @@ TEST(VariableCompletion, WhereTheNameStarts)
         const std::optional<int> start = VariableNameStart(line, caret);
         EXPECT_EQ(start.value_or(-1), c.start) << line.toStdString();
     }
+}
+
+// Where Ctrl+Space offers the locations: the first argument of a jump, or a literal compared
+// with a location variable.
+TEST(VariableCompletion, WhereALocationsNameStarts)
+{
+    struct Case {
+        const char16_t* line;
+        int start;
+    };
+    const Case cases[] = {
+        {u"btn('ку|", 5},            {u"btnl(\"a|", 6},          {u"proc 'a|", 6},
+        {u"if current_loc == '|", 19}, {u"x = previous_loc ~= \"a|", 21},
+        {u"btn('a', 'Наза|", -1},    {u"obj.btn('a|", -1},       {u"mybtn('a|", -1},
+        {u"t.current_loc == 'a|", -1}, {u"p 'btn(\"a|", -1},     {u"-- btn('a|", -1},
+        {u"x == 'a|", -1},           {u"get('a|", -1},
+    };
+    for (const Case& c : cases) {
+        QString line = QString::fromUtf16(c.line);
+        const int caret = int(line.indexOf(u'|'));
+        line.remove(caret, 1);
+        const LiteralAtCaret at = LiteralBeforeCaret(line, caret);
+        EXPECT_EQ(at.slot == LiteralSlot::Location ? at.start : -1, c.start) << line.toStdString();
+    }
+}
+
+TEST(VariableCompletion, OfferedNamesPutTheSetOnesFirstAndLeaveOutTheOnlyRead)
+{
+    const std::vector<ModuleSource> modules{
+        {u"main.pua"_s,
+         {u":старт"_s, u"set('ключ', 1)"_s, u"if get('кюч') then set('азбука', 2) end"_s,
+          u"set('был_в_' .. current_loc, true)"_s, u"p(get('был_в_саду'), get('ключ'))"_s},
+         true},
+        {u"b.pua"_s, {u":сад"_s, u":старт"_s}, false},
+    };
+    EXPECT_EQ(OfferedVariableNames(modules), (QStringList{u"азбука"_s, u"ключ"_s, u"был_в_саду"_s}));
+    EXPECT_EQ(ProjectLocationNames(modules), (QStringList{u"сад"_s, u"старт"_s}));
 }
 
 TEST(VariableCompletion, ProjectNamesAreSortedAndOnce)
