@@ -315,7 +315,9 @@ void MainFrame::FollowActiveWindow(QMdiSubWindow* window)
     activeConnections_.clear();
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
         indexKeeper_->Follow(*editorWindow);
-        connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
+        // Held while the window is active only, as the others: a connection made at every
+        // activation would go to the declaration once for each.
+        activeConnections_ << connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
             RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
         });
         CodeEditor* edit = editorWindow->editor;

@@ -147,6 +147,28 @@ private Q_SLOTS:
         QVERIFY(!f->StatusText().isEmpty());
     }
 
+    // Ctrl+click on a jump to a location of the same module leaves only the caret there, as
+    // F12 does: the next key replaces nothing.
+    void ctrlClickWithinOneModule()
+    {
+        Links f;
+        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(main);
+        CodeEditor& edit = *main->editor;
+        const QStringList before = edit.GetLines();
+        const long at = edit.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 11UL) + 6; // btn('дв|ор'
+        const QPoint point(int(edit.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)),
+                           int(edit.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 3);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        QCOMPARE(f.Active(), main);
+        QCOMPARE(edit.CaretY() - 1, 16);
+        QVERIFY(!edit.hasSelectedText());
+        QTest::keyClick(&edit, Qt::Key_X);
+        QStringList after = before;
+        after[16].insert(edit.CaretX() - 2, u'x');
+        QCOMPARE(edit.GetLines(), after);
+    }
+
     // F8: the project's rows in order; Enter opens one; fixing the text takes its row away.
     void problemsWindow()
     {
