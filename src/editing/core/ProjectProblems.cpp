@@ -219,6 +219,10 @@ Graph MakeGraph(const ReferenceIndex& index, const std::vector<char>& loaded)
         g.offset[std::size_t(m)] = count;
         count += int(index.Module(m).sections.size());
     }
+    // A node for each name group after the sections: a jump leads to its group, the group to
+    // each of its locations, so that n jumps to n equal names cost 2n edges, not n².
+    const int groupBase = count;
+    count += index.GroupCount();
     g.jumps.assign(std::size_t(count), 0);
     g.isFunction.assign(std::size_t(count), 0);
     for (int m = 0; m < modules; ++m) {
@@ -233,13 +237,14 @@ Graph MakeGraph(const ReferenceIndex& index, const std::vector<char>& loaded)
     Bucket<int>(count, g.edgeStart, g.edges, [&](auto&& add) {
         for (int m = 0; m < modules; ++m) {
             const ModuleIndex& module = index.Module(m);
-            for (std::size_t j = 0; j < module.jumps.size(); ++j) {
-                const int from = g.Node(m, module.jumps[j].section);
-                for (const DeclRef& to : index.GroupLocations(index.JumpGroup(m, int(j))))
-                    if (loaded[std::size_t(to.module)])
-                        add(from, g.Node(to.module, index.LocationAt(to).section));
-            }
+            for (std::size_t j = 0; j < module.jumps.size(); ++j)
+                if (const int group = index.JumpGroup(m, int(j)); group >= 0)
+                    add(g.Node(m, module.jumps[j].section), groupBase + group);
         }
+        for (int group = 0; group < index.GroupCount(); ++group)
+            for (const DeclRef& to : index.GroupLocations(group))
+                if (loaded[std::size_t(to.module)])
+                    add(groupBase + group, g.Node(to.module, index.LocationAt(to).section));
     });
     Bucket<int>(count, g.callStart, g.calls, [&](auto&& add) {
         for (int m = 0; m < modules; ++m) {
@@ -443,9 +448,11 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
             }
         }
         const auto found = folded.constFind(TrimCodes(problem.name).toString().toCaseFolded());
-        if (found != folded.constEnd())
-            for (const DeclRef& ref : *found)
-                AddPlace(problem, place(ref));
+        if (found == folded.constEnd())
+            return;
+        for (std::size_t k = 0; k < found->size() && k < kMostPlaces; ++k)
+            AddPlace(problem, place((*found)[k]));
+        problem.more = int(found->size()) - int(problem.others.size());
     };
 
     for (int m = 0; m < index.ModuleCount(); ++m) {
@@ -460,8 +467,9 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
                     continue;
                 Problem problem{ProblemKind::LocationNotIncluded, ProblemLevel::Error, m, jump.literal,
                                 module.Target(jump).toString(), {}, QString()};
-                for (const DeclRef& to : targets)
-                    AddPlace(problem, place(to));
+                for (std::size_t k = 0; k < targets.size() && k < kMostPlaces; ++k)
+                    AddPlace(problem, place(targets[k]));
+                problem.more = int(targets.size()) - int(problem.others.size());
                 problems.push_back(std::move(problem));
                 continue;
             }
@@ -514,9 +522,13 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         for (const DeclRef& ref : refs) {
             Problem problem{ProblemKind::DuplicateLocation, ProblemLevel::Warning, ref.module,
                             index.LocationAt(ref).span, index.LocationName(ref).toString(), {}, QString()};
-            for (const DeclRef& other : refs)
+            for (const DeclRef& other : refs) {
+                if (problem.others.size() == kMostPlaces)
+                    break;
                 if (!(other == ref))
                     AddPlace(problem, place(other));
+            }
+            problem.more = int(refs.size()) - 1 - int(problem.others.size());
             problems.push_back(std::move(problem));
         }
     }
