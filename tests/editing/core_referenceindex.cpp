@@ -230,6 +230,53 @@ TEST(IndexModule, SectionsFollowTheOutline)
     EXPECT_EQ(index.sections[4], (Section{Section::Location, 0, 2, 10, 12}));
 }
 
+TEST(IndexModule, FunctionFormsAndWhereTheirBodiesEnd)
+{
+    const QStringList module = {
+        u":a"_s,                                  // 0
+        u"local function f(x)"_s,                 // 1
+        u"  if x then btn('in_f') end"_s,         // 2
+        u"end"_s,                                 // 3
+        u"btn('after_f')"_s,                      // 4: a's again
+        u"g = function() btn('in_g') end"_s,      // 5
+        u"t.m = function(a, b)"_s,                // 6
+        u"  repeat x = x - 1 until x == 0"_s,     // 7
+        u"  while x do p(x) end"_s,               // 8
+        u"end btn('same_line')"_s,                // 9: the end's own line stays the function's
+        u"local h = function() end"_s,            // 10
+        u"function t:n()"_s,                      // 11: no end before the next declaration
+        u"btn('in_n')"_s,                         // 12
+        u"x = 1; y == function_z"_s,              // 13
+    };
+    const QStringList rows = Rows(module);
+    EXPECT_EQ(RowsOf(rows, u"function"_s),
+              (QStringList{u"function f(x) / f / f 1:0+19 s2"_s, u"function g() / g / g 5:0+30 s3"_s,
+                           u"function t.m(a,b) / t / t.m 6:0+20 s4"_s, u"function h() / h / h 10:0+24 s5"_s,
+                           u"function t:n() / t / t:n 11:0+14 s6"_s}));
+    EXPECT_EQ(RowsOf(rows, u"jump"_s),
+              (QStringList{u"jump btn [in_f] 2:16+6 s2"_s, u"jump btn [after_f] 4:4+9 s1"_s,
+                           u"jump btn [in_g] 5:19+6 s3"_s, u"jump btn [same_line] 9:8+11 s4"_s,
+                           u"jump btn [in_n] 12:4+6 s6"_s}));
+}
+
+TEST(IndexModule, JumpsToWhereThePlayerHasBeenAndComputedNames)
+{
+    const ModuleIndex index = IndexModule({u"btn(previous_loc, 'Назад') btn(current_loc) proc(after_loc .. 'x')"_s,
+                                           u"btn(t.previous_loc) set('был_в_' .. current_loc, 1) set(имя, 2)"_s,
+                                           u"get('a' .. b) set('c', 1)"_s});
+    std::vector<bool> history;
+    for (const DynamicJump& jump : index.dynamicJumps)
+        history.push_back(jump.history);
+    EXPECT_EQ(history, (std::vector<bool>{true, true, false, false}));
+    QStringList computed;
+    for (const VariableUse& use : index.computedVariables)
+        computed << u"%1 [%2] %3"_s.arg(use.access == VariableAccess::Write ? u"set"_s : u"get"_s, index.Name(use),
+                                         SpanText(use.literal));
+    EXPECT_EQ(computed, (QStringList{u"set [был_в_] 1:24+8"_s, u"set [] 1:56+3"_s, u"get [a] 2:4+3"_s}));
+    ASSERT_EQ(index.variables.size(), 1u);
+    EXPECT_EQ(index.Name(index.variables[0]), u"c");
+}
+
 TEST(IndexModule, AnEmptyModuleHasItsPreambleOnly)
 {
     const ModuleIndex index = IndexModule({});

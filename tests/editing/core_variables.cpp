@@ -109,6 +109,43 @@ TEST(Variables, ProblemsInTheCheck)
               }));
 }
 
+// The near-name index finds what comparing with every written name finds: the nearest within
+// the distance the name's length allows, the first by name among equally near ones.
+TEST(WrittenNames, FindsWhatAComparisonWithEveryNameFinds)
+{
+    std::vector<GameVariable> variables;
+    const QStringList written{u"ключ"_s, u"клюв"_s, u"ab"_s, u"x"_s, u"монеты"_s, u"колокола"_s, u"сумочка"_s,
+                              u"abcdef"_s, u"abcxyz"_s, u"фонарь"_s, u"фонари"_s, u"zz"_s};
+    for (const QString& name : written)
+        variables.push_back({name, 0, 1, {}});
+    variables.push_back({u"кюч2"_s, 1, 0, {}}); // read only: never suggested
+    std::sort(variables.begin(), variables.end(),
+              [](const GameVariable& a, const GameVariable& b) { return a.name < b.name; });
+    const auto brute = [&](const QString& name) {
+        const int limit = SuggestionDistance(name.size());
+        int best = limit + 1;
+        QString nearest;
+        for (const GameVariable& v : variables)
+            if (v.writes > 0 && v.name != name)
+                if (const int d = EditDistance(name, v.name, limit); d < best) {
+                    best = d;
+                    nearest = v.name;
+                }
+        return nearest;
+    };
+    const WrittenNames index(variables);
+    const QStringList asked{u"кюч"_s,   u"клю"_s,    u"ключи"_s,  u"y"_s,      u"ac"_s,     u"монетки"_s,
+                            u"колоко"_s, u"сумка"_s, u"abcde"_s,  u"abxdef"_s, u"abcxyzzz"_s, u"фонар"_s,
+                            u"фанарь"_s, u"ключ"_s,  u"кюч2"_s,   u"лкюч"_s,   u"zzz"_s,    u""_s};
+    for (const QString& name : asked)
+        EXPECT_EQ(index.Nearest(name), brute(name)) << name.toStdString();
+    // Within the limits of the name's length, and the first by name when two are as near.
+    EXPECT_EQ(index.Nearest(u"колоко"), u"колокола"_s);  // two insertions, six letters
+    EXPECT_EQ(index.Nearest(u"сумка"), QString());        // two edits, five letters
+    EXPECT_EQ(index.Nearest(u"фонарк"), u"фонари"_s);     // фонари and фонарь are both one off
+    EXPECT_EQ(index.Nearest(u"y"), QString());
+}
+
 TEST(Variables, TheProblemUnderlinesTheLiteral)
 {
     const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('abc'))"_s, u"set('abd', 1)"_s}, true}});
