@@ -35,7 +35,7 @@
 // function.
 //
 // Every other line is read as code with the lexical rules of the interpreter's language, Lua
-// 5.0 (its library, as the completion lists it, is 5.0's: string.gfind, table.setn, math.mod):
+// 5.0 (LuaLexer.h; its library, as the completion lists it, is 5.0's: string.gfind, table.setn, math.mod):
 //   - "--" starts a comment to the line's end; "--[[" starts a block comment up to the
 //     matching "]]", across lines;
 //   - '…' and "…" are strings, with backslash escapes (\n, \t, \ddd decimal; a backslash
