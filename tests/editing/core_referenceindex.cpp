@@ -904,7 +904,8 @@ TEST(CheckProject, GamesAsTheInterpreterRunsThem)
         {"case", 0,
          {u"main.pua:1: предупреждение: Файл \"Lib.pua\" подключён по имени, которое отличается от имени модуля "
           u"\"lib.pua\" регистром букв"_s}},
-        // A literal start satisfies the reads it begins; a name without one may be any name.
+        // A computed name's literal start satisfies the reads (and sets) it begins; a set
+        // without one may give any name.
         {"computed", 0,
          {u"main.pua:6: сведения: Переменная \"счёт\" читается, но нигде не задаётся по имени; её может задавать "
           u"set с вычисляемым именем (main.pua:5)"_s}},

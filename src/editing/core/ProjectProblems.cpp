@@ -561,22 +561,22 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
 
     // A set whose name is computed may give names it does not spell: one with a literal start
     // gives every name with that start; one without may give any name.
-    QSet<QString> writtenStarts;
+    // The same holds for a get: a set name whose start a computed get spells is read.
+    QSet<QString> writtenStarts, readStarts;
     Problem anyName; // the places of the sets without a literal start
     for (int m = 0; m < index.ModuleCount(); ++m) {
         const ModuleIndex& module = index.Module(m);
         for (const VariableUse& use : module.computedVariables) {
-            if (use.access != VariableAccess::Write)
-                continue;
+            const bool write = use.access == VariableAccess::Write;
             if (use.name.length > 0)
-                writtenStarts.insert(module.Name(use).toString());
-            else
+                (write ? writtenStarts : readStarts).insert(module.Name(use).toString());
+            else if (write)
                 AddPlace(anyName, ProblemPlace{index.ModuleName(m), use.literal.line, QString()});
         }
     }
-    const auto startWritten = [&writtenStarts](const QString& name) {
-        for (qsizetype k = 1; k <= name.size() && !writtenStarts.isEmpty(); ++k)
-            if (writtenStarts.contains(name.left(k)))
+    const auto startIn = [](const QSet<QString>& starts, const QString& name) {
+        for (qsizetype k = 1; k <= name.size() && !starts.isEmpty(); ++k)
+            if (starts.contains(name.left(k)))
                 return true;
         return false;
     };
@@ -589,8 +589,10 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         Problem problem{unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
                         unset ? ProblemLevel::Warning : ProblemLevel::Information, 0, TextSpan{}, variable.name, {},
                         QString()};
+        if (!unset && startIn(readStarts, variable.name))
+            continue;
         if (unset) {
-            if (startWritten(variable.name))
+            if (startIn(writtenStarts, variable.name))
                 continue;
             if (!anyName.others.empty()) {
                 problem.level = ProblemLevel::Information;
