@@ -14,9 +14,16 @@
 //   index.references         every use of the location most jumps lead to, with the display
 //                            texts (goal: under 100 ms)
 //   index.check.in_process   CheckProject of the whole project in this process: files read
-//                            from disk, indexed, problems written to a stream. A run of the
-//                            built "ksalta-ide --check" cannot be timed yet, since main does
-//                            not call CheckProject (goal for the process: under 1.5 s)
+//                            from disk, indexed, problems written to a stream
+//   index.check.process.1x   "ksalta-ide --check" of the project as a whole process, and of a
+//   index.check.process.10x  project ten times its size (3,000 modules, 100,000 locations;
+//                            goal: under 1.5 s)
+//   index.repeated_10000     10,000 declarations of one name: indexed and every problem found
+//   index.repeated_10000.peak_mb  the memory it takes at its peak (goals: under 200 ms and
+//                            100 MB)
+// One location in fifty reads a variable one letter off a written name, so that every
+// near-name suggestion is looked for among close names.
+//
 //   index.variables.collect  the project's 5,000 game variables gathered from the index (the
 //                            part a re-index adds to module.2000; goal: both within 50 ms)
 //   index.rename.preview     the plan to rename the location most jumps lead to: every line
@@ -31,7 +38,8 @@
 // is the median of several rounds.
 //
 // Usage: bench_index                  everything
-//        bench_index --write FOLDER   writes the project into FOLDER and stops
+//        bench_index --write FOLDER [SCALE]  writes the project (SCALE times its size) into
+//                                     FOLDER and stops
 //        bench_index --whole | --read the whole index, or the modules read alone, 50 times
 //                                     (for a profiler)
 
@@ -48,17 +56,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kModules = 300;
-constexpr int kLocations = 10000; // four literal jumps each, and one per module in a function: 40,300
+int kModules = 300;
+int kLocations = 10000; // four literal jumps each, and one per module in a function: 40,300
 constexpr int kBigModuleLocations = 124;     // module 0, the one that changes: 16 + 124 x 16 = 2,000 lines
 constexpr int kRounds = 9;
 
@@ -112,8 +122,9 @@ QStringList Module(int m, int firstLocation, int locations, Random& random)
         lines << QStringLiteral("btn(\"%1\", \"Вернуться\")").arg(LocationName(random.Below(kLocations)));
         // The game's variables: each of kVariables set about twice and read about twice; one
         // location in fifty reads a name nothing sets.
-        lines << (l % 50 == 1 ? QStringLiteral("set('%1', get('%2_опечатка') + 1)")
-                                    .arg(VariableName(k % kVariables), VariableName(random.Below(kVariables)))
+        lines << (l % 50 == 1 ? QStringLiteral("set('%1', get('%2') + 1)")
+                                    .arg(VariableName(k % kVariables),
+                                         VariableName(random.Below(kVariables)).replace(u'я', u'а'))
                               : QStringLiteral("set('%1', get('%2') + 1)")
                                     .arg(VariableName(k % kVariables), VariableName(random.Below(kVariables))));
         lines << QStringLiteral("p 'Надпись на стене: btn(\"ложная\")'");
@@ -148,13 +159,69 @@ qsizetype LineScan(const std::vector<ModuleSource>& modules)
     return found;
 }
 
+// The peak resident size of this process so far, in MB (Linux; 0 elsewhere).
+double PeakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+
+// Milliseconds of "ksalta-ide --check PROJECT" as a process, the median of a few runs; -1
+// when the program is not there.
+double CheckProcessMs(const QString& project)
+{
+#ifdef KSALTA_IDE
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QStringLiteral(KSALTA_IDE), {QStringLiteral("--check"), project});
+        if (!process.waitForFinished(120000))
+            qFatal("ksalta-ide --check did not finish");
+        (void)process.readAllStandardOutput();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return Median(times);
+#else
+    Q_UNUSED(project);
+    return -1;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    // "--write FOLDER" writes the project there and stops: to time "ksalta-ide --check" on it.
+    // 10,000 declarations of one name, first, so that the peak is its own.
+    double repeatedMs = 0, repeatedPeak = 0;
+    {
+        const double before = PeakMb();
+        QStringList lines;
+        for (int i = 0; i < 10000; ++i)
+            lines << QStringLiteral(":same") << QStringLiteral("btn('same')");
+        std::size_t found = 0;
+        repeatedMs = MedianMs(3, [&] {
+            const ReferenceIndex repeated(std::vector<ModuleSource>{{QStringLiteral("main.pua"), lines, true}});
+            found = FindProblems(repeated, {}).size();
+        });
+        repeatedPeak = PeakMb() - before;
+        std::fprintf(stderr, "repeated names: %zu problems\n", found);
+    }
+
+    // "--write FOLDER [SCALE]" writes the project there and stops: to time "ksalta-ide --check" on it.
     const bool writeOnly = argc > 2 && QByteArrayView(argv[1]) == "--write";
+    if (writeOnly && argc > 3) {
+        kModules *= std::atoi(argv[3]);
+        kLocations *= std::atoi(argv[3]);
+    }
     QTemporaryDir temporary;
     if (!writeOnly && !temporary.isValid())
         qFatal("no temporary folder");
@@ -295,6 +362,24 @@ int main(int argc, char* argv[])
                  (long long)variables.size(), qPrintable(busiest), (long long)plan.changes.size(),
                  (long long)renamed.size(), (long long)plan.checks.size(), qPrintable(plan.refusal));
 
+    // The check as the command line runs it, at this size and ten times it (written by a run
+    // of this program with "--write FOLDER 10").
+    const double process1 = CheckProcessMs(projectFile);
+    double process10 = -1;
+    QTemporaryDir big;
+    if (process1 >= 0 && big.isValid()) {
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), big.path(), QStringLiteral("10")});
+        if (writer.waitForFinished(300000) && writer.exitCode() == 0)
+            process10 = CheckProcessMs(QString::fromLocal8Bit(writer.readAllStandardOutput()).trimmed());
+    }
+
+    Print("repeated_10000", repeatedMs, "ms");
+    Print("repeated_10000.peak_mb", repeatedPeak, "MB");
+    if (process1 >= 0) {
+        Print("check.process.1x", process1, "ms");
+        Print("check.process.10x", process10, "ms");
+    }
     Print("whole.300_modules", wholeMs, "ms");
     Print("whole.lines_per_s", double(lineCount) / wholeMs * 1000, "lines/s");
     Print("whole.first_round", wholeT.front(), "ms"); // the first in this fresh process, page faults and all

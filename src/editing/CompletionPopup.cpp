@@ -170,11 +170,10 @@ void CompletionPopup::Open()
 {
     line_ = editor_->CaretY() - 1;
     const QString line = editor_->Line(line_);
-    const std::optional<int> variable =
-        variables_ ? VariableNameStart(line, editor_->CaretX() - 1) : std::optional<int>();
-    variableMode_ = variable.has_value();
-    variableNames_ = variableMode_ ? variables_() : QStringList();
-    start_ = variableMode_ ? *variable : int(WordStart(line, editor_->CaretX() - 1));
+    const LiteralAtCaret literal = variables_ ? LiteralBeforeCaret(line, editor_->CaretX() - 1) : LiteralAtCaret{};
+    variableMode_ = literal.slot != LiteralSlot::None;
+    variableNames_ = variableMode_ ? variables_(literal.slot) : QStringList();
+    start_ = variableMode_ ? literal.start : int(WordStart(line, editor_->CaretX() - 1));
     word_.clear();
     Refresh();
     if (line_ < 0)

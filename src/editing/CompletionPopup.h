@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/core/VariableCompletion.h"
+
 #include <QListView>
 
 #include <functional>
@@ -20,11 +22,12 @@ class CodeEditor;
 class CompletionPopup : public QListView {
     Q_OBJECT
 public:
-    // The game's variable names for the quotes of get('…') and set('…'), asked for at Ctrl+Space.
-    using VariableSource = std::function<QStringList()>;
+    // The names for the quotes of a literal at Ctrl+Space: the game's variables inside get('…')
+    // and set('…'), its locations inside btn('…'), btnl('…'), proc('…') and current_loc == '….
+    using VariableSource = std::function<QStringList(LiteralSlot)>;
 
-    // A popup for the editor, listing the rows of `names`, and inside the quotes of a get or set
-    // call the names `variables` gives; the editor owns it.
+    // A popup for the editor, listing the rows of `names`, and inside the quotes of such a
+    // literal the names `variables` gives for it; the editor owns it.
     CompletionPopup(NameLists& names, CodeEditor* editor, VariableSource variables = {});
 
     // Promises the editor a popup over `names` and `variables`, made when it is first wanted

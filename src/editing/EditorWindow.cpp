@@ -132,8 +132,11 @@ void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const s
         int mark = -1;
         switch (problem.kind) {
         case ProblemKind::MissingLocation:
+        case ProblemKind::LocationNotIncluded:
         case ProblemKind::MissingInclude: mark = kErrorMark; break;
         case ProblemKind::MissingMentioned:
+        case ProblemKind::IncludeCase:
+        case ProblemKind::OutsideInclude:
         case ProblemKind::DuplicateLocation: mark = kWarningMark; break;
         case ProblemKind::DynamicJump: mark = kDynamicMark; break;
         default: break; // reachability is the window's, not the text's

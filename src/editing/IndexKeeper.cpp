@@ -102,8 +102,15 @@ void IndexKeeper::StartBuild(int projectNumber, ProjectState& state)
     for (qsizetype i = 0; i < state.modules.size(); ++i)
         sources.push_back({state.modules[i], LinesOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]});
     workers_.start([this, projectNumber, generation, folder = state.dir, sources = std::move(sources)] {
-        Snapshot index = std::make_shared<const ReferenceIndex>(sources);
-        std::vector<Problem> problems = ProblemsOf(*index, folder);
+        Snapshot index;
+        std::vector<Problem> problems;
+        try {
+            index = std::make_shared<const ReferenceIndex>(sources);
+            problems = ProblemsOf(*index, folder);
+        } catch (...) {
+            ReportFailure();
+            return;
+        }
         QMetaObject::invokeMethod(this, [this, projectNumber, generation, index = std::move(index),
                                          problems = std::move(problems)]() mutable {
             const auto it = projects_.find(projectNumber);
@@ -157,10 +164,23 @@ void IndexKeeper::ReindexDirty()
         const int generation = state.generation;
         const int number = projectNumber;
         workers_.start([this, number, generation, base = state.index, folder = state.dir, edits = std::move(edits)] {
-            auto next = std::make_shared<ReferenceIndex>(*base);
-            for (const Edit& edit : edits)
-                next->Replace(edit.module, IndexModule(edit.lines));
-            std::vector<Problem> problems = ProblemsOf(*next, folder);
+            std::shared_ptr<ReferenceIndex> next;
+            std::vector<Problem> problems;
+            try {
+                next = std::make_shared<ReferenceIndex>(*base);
+                for (const Edit& edit : edits)
+                    next->Replace(edit.module, IndexModule(edit.lines));
+                problems = ProblemsOf(*next, folder);
+            } catch (...) {
+                // The modules are pending no more: the index stays as it was until they change.
+                QMetaObject::invokeMethod(this, [this, number, edits] {
+                    if (const auto it = projects_.find(number); it != projects_.end())
+                        for (const Edit& edit : edits)
+                            it->second.pending.remove(edit.module);
+                }, Qt::QueuedConnection);
+                ReportFailure();
+                return;
+            }
             QMetaObject::invokeMethod(this, [this, number, generation, base, edits, next = Snapshot(std::move(next)),
                                              problems = std::move(problems)]() mutable {
                 const auto it = projects_.find(number);
@@ -186,6 +206,18 @@ void IndexKeeper::ReindexDirty()
             }, Qt::QueuedConnection);
         });
     }
+}
+
+void IndexKeeper::ReportFailure()
+{
+    // Said once: a project that cannot be indexed would otherwise say it at every pause.
+    QMetaObject::invokeMethod(this, [this] {
+        if (failureShown_)
+            return;
+        failureShown_ = true;
+        frame_.ShowStatus(QStringLiteral("Проверка ссылок не обновлена: её не удалось построить (не хватило памяти?); "
+                                         "отметки в тексте могут быть устаревшими"));
+    }, Qt::QueuedConnection);
 }
 
 IndexKeeper::Snapshot IndexKeeper::Index(int projectNumber) const

@@ -89,4 +89,7 @@ private:
     int lastCurrent_ = -1;
     QTimer pause_;
     QThreadPool workers_;
+    bool failureShown_ = false; // a worker's failure has been said in the status line
+    // From a worker whose task failed (it threw): says so in the status line, once.
+    void ReportFailure();
 };

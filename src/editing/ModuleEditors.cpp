@@ -24,14 +24,18 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
         editor = new EditorWindow(frame);
         if (projectNumber >= 0)
             editor->Tag = projectNumber;
-        // The variables of the window's own project, its unsaved text included.
-        CompletionPopup::Attach(frame.names(), editor->editor, [&frame, editor] {
+        // The variables or locations of the window's own project, its unsaved text included.
+        CompletionPopup::Attach(frame.names(), editor->editor, [&frame, editor](LiteralSlot slot) {
             const ModuleTexts& texts = frame.workspace().texts;
             std::vector<ModuleSource> modules;
             for (const TextName& text : texts.Texts(editor->Tag))
                 modules.push_back({text.name, text.name == editor->Caption() ? editor->editor->GetLines()
                                                                              : texts.Lines(editor->Tag, text.name)});
-            return ProjectVariableNames(modules);
+            // Inside get('…' only the names a set gives; inside set('…' every name, a name only
+            // read among them (the set it lacks may be the one being written).
+            return slot == LiteralSlot::Location       ? ProjectLocationNames(modules)
+                 : slot == LiteralSlot::ReadVariable ? OfferedVariableNames(modules)
+                                                       : ProjectVariableNames(modules);
         });
         frame.AddChildWindow(editor);
         // Titled once in the area: a child window works out its elided title again at every

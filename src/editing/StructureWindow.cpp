@@ -29,23 +29,30 @@ namespace {
 // Where the filter's next search starts, shared by every structure window.
 int filterPos = 0;
 
-// Beside each location: how many jumps lead to it; one that none leads to is greyed, with a hint.
+// Beside each location, right after the names: how many jumps lead to it from elsewhere (a
+// location's jump to itself leads nowhere new); one that none leads to is greyed, with a hint,
+// except the start location, which is marked as the start.
 void ShowJumpCounts(TreeView& tree, const ReferenceIndex& index)
 {
     tree.setColumnCount(2);
-    tree.header()->setStretchLastSection(false);
-    tree.header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree.header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree.header()->setStretchLastSection(true);
+    tree.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    const DeclRef start = index.StartLocation();
+    const QString startModule = start.module >= 0 ? index.ModuleName(start.module) : QString();
+    const QString startName = start.module >= 0 ? index.LocationName(start).toString() : QString();
     for (int m = 0; m < tree.topLevelItemCount(); ++m) {
         QTreeWidgetItem* module = tree.topLevelItem(m);
         for (int i = 0; i < module->childCount(); ++i) {
             QTreeWidgetItem* node = module->child(i);
             if (TreeView::NodePicture(node) != picRoom)
                 continue;
-            const int count = index.JumpCount(node->text(0));
-            node->setText(1, QString::number(count));
-            node->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            if (count == 0) {
+            const int count = index.JumpCountFromElsewhere(node->text(0));
+            const bool isStart = module->text(0) == startModule && node->text(0) == startName;
+            node->setText(1, isStart ? QStringLiteral("%1, %2").arg(count).arg(kStartMark) : QString::number(count));
+            node->setTextAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+            if (isStart) {
+                node->setToolTip(0, kStartHint);
+            } else if (count == 0) {
                 node->setForeground(0, QColor(128, 128, 128));
                 node->setToolTip(0, kNoJumpsHint);
             }

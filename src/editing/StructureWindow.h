@@ -51,6 +51,9 @@ private:
 
 // The hint on a location that no jump leads to.
 inline const QString kNoJumpsHint = QStringLiteral("Сюда не ведёт ни один переход");
+// The mark beside the start location's count, and its hint.
+inline const QString kStartMark = QStringLiteral("начало");
+inline const QString kStartHint = QStringLiteral("Начальная локация: с неё начинается игра");
 
 // The caption of a project's structure window.
 QString StructureCaption(const QString& title);

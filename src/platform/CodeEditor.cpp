@@ -1,5 +1,7 @@
 #include "platform/CodeEditor.h"
 
+#include <utility>
+
 #include <QFontDatabase>
 #include <QAction>
 #include <QContextMenuEvent>
@@ -564,7 +566,15 @@ void CodeEditor::mousePressEvent(QMouseEvent* event)
 {
     QsciScintilla::mousePressEvent(event);
     TrimLineLeft();
-    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier)
+    ctrlPressed_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier;
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    // Told once the button is up: a caret moved while it is down would be taken by the
+    // editor's own selection from the press to where the button goes up.
+    if (std::exchange(ctrlPressed_, false) && event->button() == Qt::LeftButton)
         Q_EMIT CtrlClicked();
 }
 

@@ -126,6 +126,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The editing commands' menu, in Russian like the rest of the program, then the window's
@@ -174,4 +175,5 @@ private:
     bool gutterDirty_ = true;
     int gutterFirst_ = -1;
     int gutterLast_ = -1;
+    bool ctrlPressed_ = false; // the left button went down with Ctrl alone
 };

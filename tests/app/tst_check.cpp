@@ -46,6 +46,15 @@ private Q_SLOTS:
                            folder + QStringLiteral("rooms.pua:22: сведения: Локация \"конец\" — тупик: из неё не ведёт ни один переход")};
         QTest::newRow("a game without errors gives 0")
             << QStringLiteral(KSALTA_SOURCE_DIR "/examples/cave/cave.xml") << 0 << QStringList{};
+        const QString game = QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/game/");
+        QTest::newRow("a jump into a module the game does not include gives 1")
+            << game + QStringLiteral("unincluded/game.xml") << 1
+            << QStringList{game + QStringLiteral("unincluded/old.pua:1: предупреждение: Модуль \"old.pua\" не "
+                                                 "подключён: ни один include() игры не ведёт к нему")};
+        QTest::newRow("a file the game includes is read though the project does not list it")
+            << game + QStringLiteral("outside/game.xml") << 0
+            << QStringList{game + QStringLiteral("outside/main.pua:1: предупреждение: Файл \"extra.pua\" подключён, "
+                                                 "но не входит в проект")};
     }
     void statusAndOutput()
     {

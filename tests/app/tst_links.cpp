@@ -14,6 +14,7 @@
 #include "platform/TreeView.h"
 
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QSemaphore>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -146,6 +147,28 @@ private Q_SLOTS:
         QVERIFY(!f->StatusText().isEmpty());
     }
 
+    // Ctrl+click on a jump to a location of the same module leaves only the caret there, as
+    // F12 does: the next key replaces nothing.
+    void ctrlClickWithinOneModule()
+    {
+        Links f;
+        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(main);
+        CodeEditor& edit = *main->editor;
+        const QStringList before = edit.GetLines();
+        const long at = edit.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 11UL) + 6; // btn('дв|ор'
+        const QPoint point(int(edit.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)),
+                           int(edit.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 3);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        QCOMPARE(f.Active(), main);
+        QCOMPARE(edit.CaretY() - 1, 16);
+        QVERIFY(!edit.hasSelectedText());
+        QTest::keyClick(&edit, Qt::Key_X);
+        QStringList after = before;
+        after[16].insert(edit.CaretX() - 2, u'x');
+        QCOMPARE(edit.GetLines(), after);
+    }
+
     // F8: the project's rows in order; Enter opens one; fixing the text takes its row away.
     void problemsWindow()
     {
@@ -216,14 +239,21 @@ private Q_SLOTS:
             const char16_t* module;
             const char16_t* name;
             const char16_t* count;
-        } cases[] = {{u"rooms.pua", u"конец", u"2"}, {u"main.pua", u"вход", u"2"}, {u"rooms.pua", u"чердак", u"0"},
+        } cases[] = {{u"rooms.pua", u"конец", u"2"}, {u"main.pua", u"вход", u"2, начало"}, {u"rooms.pua", u"чердак", u"0"},
                      {u"items.pua", u"склад", u"0"}, {u"rooms.pua", u"подвал", u"1"}};
         for (const auto& c : cases) {
             QTreeWidgetItem* item = node(QString::fromUtf16(c.module), QString::fromUtf16(c.name));
             QVERIFY2(item, qPrintable(QString::fromUtf16(c.name)));
-            QCOMPARE(item->text(1), QString::fromUtf16(c.count));
-            QCOMPARE(item->toolTip(0), QString::fromUtf16(c.count) == u"0" ? kNoJumpsHint : QString());
+            const QString count = QString::fromUtf16(c.count);
+            QCOMPARE(item->text(1), count);
+            QCOMPARE(item->toolTip(0), count == u"0" ? kNoJumpsHint : count.endsWith(kStartMark) ? kStartHint : QString());
         }
+        // The counts stand right after the names, not at the far edge of a wide window.
+        window->resize(1200, 600);
+        QHeaderView* header = window->tree->header();
+        QTRY_VERIFY(window->tree->viewport()->width() > 800);
+        QCOMPARE(header->sectionPosition(1), header->sectionSize(0));
+        QVERIFY2(header->sectionSize(0) < 400, qPrintable(QString::number(header->sectionSize(0))));
     }
 
     // A result read from an older text is dropped when it lands after a newer one.

@@ -229,7 +229,8 @@ TEST(IndexRows, TheWalkStartsAtTheFirstMainFilesFirstLocation)
               (QStringList{u"a +"_s, u"x -"_s, u"b -"_s, u"c +"_s}));
     EXPECT_EQ(start, (DeclRef{0, 0}));
     // The start location's own dynamic jump makes the rest possibly reachable.
-    EXPECT_EQ(ReachRows({{u"main.pua"_s, {u":a"_s, u"btn(где)"_s}, true}, {u"m.pua"_s, {u":b"_s, u"btn('c')"_s, u":c"_s}, false}}),
+    EXPECT_EQ(ReachRows({{u"main.pua"_s, {u":a"_s, u"btn(где)"_s, u"include('m.pua')"_s}, true},
+                         {u"m.pua"_s, {u":b"_s, u"btn('c')"_s, u":c"_s}, false}}),
               (QStringList{u"a +"_s, u"b ?"_s, u"c ?"_s}));
 }
 

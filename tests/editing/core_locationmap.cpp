@@ -20,9 +20,13 @@ namespace {
 // A game of one main file with these lines ("|" between lines), and more modules after it.
 ReferenceIndex Game(const QString& main, const QStringList& modules = {})
 {
+    // The main file includes every module at its end, as a game loads them: a module nothing
+    // includes is not part of the game.
     std::vector<ModuleSource> sources{{u"main.pua"_s, main.split(u'|'), true}};
-    for (qsizetype m = 0; m < modules.size(); ++m)
+    for (qsizetype m = 0; m < modules.size(); ++m) {
         sources.push_back({u"m%1.pua"_s.arg(m + 1), modules[m].split(u'|'), false});
+        sources.front().lines << u"include('m%1.pua')"_s.arg(m + 1);
+    }
     return ReferenceIndex(sources);
 }
 

@@ -224,9 +224,57 @@ TEST(IndexModule, SectionsFollowTheOutline)
     ASSERT_EQ(index.sections.size(), 5u);
     EXPECT_EQ(index.sections[0], (Section{Section::Preamble, 0, -1, 0, 1}));
     EXPECT_EQ(index.sections[1], (Section{Section::Location, 0, 0, 1, 3}));
-    EXPECT_EQ(index.sections[2], (Section{Section::Function, 0, 0, 3, 7}));
+    // The function ends at its "end"; the lines after it belong to the location again.
+    EXPECT_EQ(index.sections[2], (Section{Section::Function, 0, 0, 3, 7, 5, 1}));
     EXPECT_EQ(index.sections[3], (Section{Section::Location, 0, 1, 7, 10}));
     EXPECT_EQ(index.sections[4], (Section{Section::Location, 0, 2, 10, 12}));
+}
+
+TEST(IndexModule, FunctionFormsAndWhereTheirBodiesEnd)
+{
+    const QStringList module = {
+        u":a"_s,                                  // 0
+        u"local function f(x)"_s,                 // 1
+        u"  if x then btn('in_f') end"_s,         // 2
+        u"end"_s,                                 // 3
+        u"btn('after_f')"_s,                      // 4: a's again
+        u"g = function() btn('in_g') end"_s,      // 5
+        u"t.m = function(a, b)"_s,                // 6
+        u"  repeat x = x - 1 until x == 0"_s,     // 7
+        u"  while x do p(x) end"_s,               // 8
+        u"end btn('same_line')"_s,                // 9: the end's own line stays the function's
+        u"local h = function() end"_s,            // 10
+        u"function t:n()"_s,                      // 11: no end before the next declaration
+        u"btn('in_n')"_s,                         // 12
+        u"x = 1; y == function_z"_s,              // 13
+    };
+    const QStringList rows = Rows(module);
+    EXPECT_EQ(RowsOf(rows, u"function"_s),
+              (QStringList{u"function f(x) / f / f 1:0+19 s2"_s, u"function g() / g / g 5:0+30 s3"_s,
+                           u"function t.m(a,b) / t / t.m 6:0+20 s4"_s, u"function h() / h / h 10:0+24 s5"_s,
+                           u"function t:n() / t / t:n 11:0+14 s6"_s}));
+    EXPECT_EQ(RowsOf(rows, u"jump"_s),
+              (QStringList{u"jump btn [in_f] 2:16+6 s2"_s, u"jump btn [after_f] 4:4+9 s1"_s,
+                           u"jump btn [in_g] 5:19+6 s3"_s, u"jump btn [same_line] 9:8+11 s4"_s,
+                           u"jump btn [in_n] 12:4+6 s6"_s}));
+}
+
+TEST(IndexModule, JumpsToWhereThePlayerHasBeenAndComputedNames)
+{
+    const ModuleIndex index = IndexModule({u"btn(previous_loc, 'Назад') btn(current_loc) proc(after_loc .. 'x')"_s,
+                                           u"btn(t.previous_loc) set('был_в_' .. current_loc, 1) set(имя, 2)"_s,
+                                           u"get('a' .. b) set('c', 1)"_s});
+    std::vector<bool> history;
+    for (const DynamicJump& jump : index.dynamicJumps)
+        history.push_back(jump.history);
+    EXPECT_EQ(history, (std::vector<bool>{true, true, false, false}));
+    QStringList computed;
+    for (const VariableUse& use : index.computedVariables)
+        computed << u"%1 [%2] %3"_s.arg(use.access == VariableAccess::Write ? u"set"_s : u"get"_s, index.Name(use),
+                                         SpanText(use.literal));
+    EXPECT_EQ(computed, (QStringList{u"set [был_в_] 1:24+8"_s, u"set [] 1:56+3"_s, u"get [a] 2:4+3"_s}));
+    ASSERT_EQ(index.variables.size(), 1u);
+    EXPECT_EQ(index.Name(index.variables[0]), u"c");
 }
 
 TEST(IndexModule, AnEmptyModuleHasItsPreambleOnly)
@@ -512,7 +560,8 @@ TEST(Fixture, Problems)
     int includes = 0;
     for (const Problem& p : FindProblems(index, {}))
         includes += p.kind == ProblemKind::MissingInclude;
-    EXPECT_EQ(includes, 4);
+    // Without a file test the includes that name no module are missing.
+    EXPECT_EQ(includes, 2);
 }
 
 TEST(Problems, MessagesOnSnippets)
@@ -576,6 +625,103 @@ TEST(ReferenceIndex, OneModuleReindexedAloneEqualsAWholeBuild)
     EXPECT_EQ(copy.JumpCount(u"вход"), 3);
     EXPECT_TRUE(index.Locations(u"вход").empty());
     EXPECT_EQ(index.StartLocation(), (DeclRef{0, 0}));
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Sizes and orders
+
+TEST(ReferenceIndex, LookupsAtAndAroundPowersOfTwo)
+{
+    // The name table grows by powers of two: every size near one must still find each name
+    // and end the lookup of a name it lacks (a jump being typed).
+    for (const int count : {0, 1, 7, 10, 11, 15, 16, 17, 21, 22, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << u":л%1"_s.arg(i) << u"btn('л%1')"_s.arg((i + 1) % count);
+        lines << u"btn('нет такой')"_s << u"btn('л')"_s;
+        const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, lines, true}});
+        EXPECT_EQ(index.GroupCount(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(index.Locations(u"л%1"_s.arg(i)).size(), 1u) << count;
+        EXPECT_TRUE(index.Locations(u"нет такой").empty()) << count;
+        EXPECT_EQ(index.JumpGroup(0, count), -1) << count;
+    }
+}
+
+TEST(IndexModule, ManyDifferentCallsAndAMinusInCode)
+{
+    QStringList lines{u":a"_s};
+    for (int i = 0; i < 1000; ++i)
+        lines << u"f%1(x)"_s.arg(i);
+    lines << u"x = n - 1 btn('b')"_s << u"y = n-1; btn('c') -- btn('no')"_s << u"z = -n --[[ btn('no') ]] btn('d')"_s;
+    const ModuleIndex index = IndexModule(lines);
+    EXPECT_EQ(index.callNames.size(), 1000u);
+    QStringList targets;
+    for (const LiteralJump& jump : index.jumps)
+        targets << index.Target(jump).toString();
+    EXPECT_EQ(targets, (QStringList{u"b"_s, u"c"_s, u"d"_s}));
+}
+
+TEST(ReferenceIndex, JumpsToItselfAndTheStart)
+{
+    const ReferenceIndex index(std::vector<ModuleSource>{
+        {u"lib.pua"_s, {u":x"_s}, false},
+        {u"first.pua"_s, {u"p 'no location here'"_s}, true},
+        {u"second.pua"_s, {u":a"_s, u"btn('a')"_s, u"btn('b')"_s, u":b"_s, u"btn('b')"_s, u"btn('a')"_s}, true},
+    });
+    // A location's jump to itself leads nowhere new; the other jumps count.
+    EXPECT_EQ(index.JumpCount(u"a"), 2);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"a"), 1);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"b"), 1);
+    EXPECT_EQ(index.JumpCountFromElsewhere(u"x"), 0);
+    // The game starts in the first main file: when it declares no location there is no start,
+    // and nothing is judged, whatever the next main file holds.
+    EXPECT_EQ(index.StartLocation(), (DeclRef{-1, -1}));
+    const Reachability reach = FindReachability(index);
+    EXPECT_EQ(reach.start, (DeclRef{-1, -1}));
+    EXPECT_EQ(reach.locations[2], (std::vector<Reach>{Reach::Reached, Reach::Reached}));
+}
+
+TEST(ReferenceIndex, UsesComeInLineOrder)
+{
+    const ReferenceIndex index(std::vector<ModuleSource>{
+        {u"m.pua"_s,
+         {u":a"_s, u"if current_loc == 'a' then btn('a') end"_s, u"btn('a')"_s, u"if 'a' ~= previous_loc then"_s,
+          u"proc('a')"_s},
+         true},
+        {u"n.pua"_s, {u"btn('a')"_s}, false}});
+    QStringList rows;
+    for (const LocationUse& use : index.References(u"a"))
+        rows << index.UseText(use, 1) + u" @"_s + QString::number(use.span.column);
+    EXPECT_EQ(rows, (QStringList{u"m.pua:2  current_loc == @18"_s, u"m.pua:2  btn @31"_s, u"m.pua:3  btn @4"_s,
+                                 u"m.pua:4  previous_loc ~= @3"_s, u"m.pua:5  proc @5"_s, u"n.pua:1  btn @4"_s}));
+}
+
+TEST(Problems, ListsOfPlacesStopAtThree)
+{
+    QStringList lines{u":same"_s};
+    for (int i = 0; i < 6; ++i)
+        lines << u":same"_s << u"btn(' SAME ')"_s.first(i == 0 ? 13 : 0);
+    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, lines, true}});
+    const std::vector<Problem> problems = FindProblems(index, {});
+    int duplicates = 0;
+    for (const Problem& p : problems) {
+        if (p.kind == ProblemKind::DuplicateLocation) {
+            ++duplicates;
+            EXPECT_EQ(p.others.size(), 3u);
+            EXPECT_EQ(p.more, 3);
+        }
+        if (p.kind == ProblemKind::MissingLocation)
+            EXPECT_EQ(ProblemMessage(p, 1),
+                      u"Нет локации \" SAME \"; есть локации с именами, которые отличаются только регистром букв или "
+                      u"пробелами по краям: \"same\" (m.pua:1), \"same\" (m.pua:2), \"same\" (m.pua:4) и ещё в 4 местах"_s);
+    }
+    EXPECT_EQ(duplicates, 7);
+    const auto first = std::find_if(problems.begin(), problems.end(),
+                                    [](const Problem& p) { return p.kind == ProblemKind::DuplicateLocation; });
+    ASSERT_NE(first, problems.end());
+    EXPECT_EQ(ProblemMessage(*first, 1), u"Локация \"same\" объявлена также в m.pua:2, m.pua:4, m.pua:6 и ещё в 3 местах"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -704,9 +850,13 @@ TEST(CheckProject, NamesFoundByLetterCaseAreFoundForIncludesToo)
     WriteFile(folder + u"main.pua"_s, ":a\r\ninclude('MAIN.PUA')\r\nbtn('a')\r\n");
     const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
     EXPECT_EQ(result.status, 0);
-    ASSERT_EQ(result.lines.size(), 1);
+    ASSERT_EQ(result.lines.size(), 2);
     EXPECT_TRUE(result.lines[0].startsWith(u"%1game.xml: предупреждение: В проекте "_s.arg(folder)))
         << result.lines[0].toStdString();
+    // The include differs from the module's name by letter case: the interpreter would not
+    // find it where the file system tells case apart.
+    EXPECT_EQ(result.lines[1], u"%1Main.pua:2: предупреждение: Файл \"MAIN.PUA\" подключён по имени, которое отличается "
+                               u"от имени модуля \"Main.pua\" регистром букв"_s.arg(folder));
 }
 
 TEST(CheckProject, AnEntryLeadingOutOfTheFolderIsPassedOverWithAWarning)
@@ -722,6 +872,87 @@ TEST(CheckProject, AnEntryLeadingOutOfTheFolderIsPassedOverWithAWarning)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.lines, (QStringList{u"%1game.xml: предупреждение: файл пропущен: \"..\\out.pua\" (\"..\" ведёт за "
                                          u"пределы папки проекта)"_s.arg(folder)}));
+}
+
+
+// Small games in tests/data/game, one for each way the interpreter reads a game: the rows of
+// their check, the folder left out.
+TEST(CheckProject, GamesAsTheInterpreterRunsThem)
+{
+    const struct {
+        const char* game;
+        int status;
+        QStringList rows;
+    } cases[] = {
+        // Назад leads where the player has been: it makes nothing else reachable.
+        {"back", 0,
+         {u"main.pua:5: сведения: Динамическая ссылка"_s,
+          u"main.pua:6: предупреждение: Локация \"тайник\" недостижима: к ней не ведёт ни один переход от начальной "
+          u"локации \"вход\""_s,
+          u"main.pua:8: сведения: Динамическая ссылка"_s}},
+        // A function inside a location ends at its end; a function never called leads nowhere.
+        {"inner", 0,
+         {u"main.pua:10: предупреждение: Локация \"кладовая\" недостижима: к ней не ведёт ни один переход от "
+          u"начальной локации \"кухня\""_s}},
+        // local function, f = function, function t.f and t:f are followed like function f.
+        {"forms", 0, {}},
+        {"outside", 0, {u"main.pua:1: предупреждение: Файл \"extra.pua\" подключён, но не входит в проект"_s}},
+        {"unincluded", 1,
+         {u"main.pua:2: ошибка: Нет локации \"чулан\" в подключённых файлах: она объявлена в old.pua:2, а этот "
+          u"модуль не подключён"_s,
+          u"old.pua:1: предупреждение: Модуль \"old.pua\" не подключён: ни один include() игры не ведёт к нему"_s}},
+        {"case", 0,
+         {u"main.pua:1: предупреждение: Файл \"Lib.pua\" подключён по имени, которое отличается от имени модуля "
+          u"\"lib.pua\" регистром букв"_s}},
+        // A computed name's literal start satisfies the reads (and sets) it begins; a set
+        // without one may give any name.
+        {"computed", 0,
+         {u"main.pua:6: сведения: Переменная \"счёт\" читается, но нигде не задаётся по имени; её может задавать "
+          u"set с вычисляемым именем (main.pua:5)"_s}},
+        // Suggestions only within a distance that fits the name's length.
+        {"short", 0,
+         {u"main.pua:7: предупреждение: Переменная \"y\" читается, но нигде не задаётся"_s,
+          u"main.pua:7: предупреждение: Переменная \"ac\" читается, но нигде не задаётся"_s,
+          u"main.pua:7: предупреждение: Переменная \"кюч\" читается, но нигде не задаётся — возможно \"ключ\""_s,
+          u"main.pua:7: предупреждение: Переменная \"колоко\" читается, но нигде не задаётся — возможно "
+          u"\"колокола\""_s,
+          u"main.pua:7: предупреждение: Переменная \"сумка\" читается, но нигде не задаётся"_s}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/game/") + QString::fromUtf8(c.game) + u'/';
+        const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
+        QStringList rows;
+        for (const QString& line : result.lines)
+            rows << (line.startsWith(folder) ? line.mid(folder.size()) : line);
+        EXPECT_EQ(result.status, c.status) << c.game;
+        EXPECT_EQ(rows, c.rows) << c.game;
+    }
+}
+
+TEST(CheckProject, IncludesOfFoldersLinksOutAndUnreadableModules)
+{
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    const QString folder = dir.path() + u'/';
+    WriteFile(elsewhere.path() + u"/far.pua"_s, ":далеко\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + u"/far.pua"_s, folder + u"far.pua"_s));
+    ASSERT_TRUE(QDir(folder).mkdir(u"sub.pua"_s));
+    WriteFile(folder + u"game.xml"_s, "<project title=\"x\">\r\n<file flag=\"main\">main.pua</file>\r\n</project>\r\n");
+    WriteFile(folder + u"main.pua"_s, ":a\r\ninclude('sub.pua')\r\ninclude('far.pua')\r\nbtn('a')\r\n");
+    const CheckResult result = CheckProjectLines(folder + u"game.xml"_s);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines, (QStringList{u"%1main.pua:2: ошибка: Нет файла \"sub.pua\" в папке проекта"_s.arg(folder),
+                                         u"%1main.pua:3: ошибка: Нет файла \"far.pua\" в папке проекта"_s.arg(folder)}));
+
+    // A module that cannot be read fails the check even when what is read has no error.
+    WriteFile(folder + u"game.xml"_s,
+              "<project title=\"x\">\r\n<file flag=\"main\">main.pua</file>\r\n<file flag=\"module\">sub.pua</file>\r\n"
+              "</project>\r\n");
+    WriteFile(folder + u"main.pua"_s, ":a\r\nbtn('a')\r\n");
+    const CheckResult unread = CheckProjectLines(folder + u"game.xml"_s);
+    EXPECT_EQ(unread.status, 1);
+    ASSERT_EQ(unread.lines.size(), 1);
+    EXPECT_TRUE(unread.lines[0].startsWith(u"%1game.xml: ошибка: файл не прочитан: \"sub.pua\""_s.arg(folder)));
 }
 
 } // namespace

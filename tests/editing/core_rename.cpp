@@ -149,6 +149,40 @@ TEST(RenamePlan, TextsThatAreNotThoseIndexedAreRefused)
               u"Тексты модулей изменились: повторите переименование"_s);
     texts.pop_back();
     EXPECT_EQ(PlanRename(index, texts, u"сад"_s, u"парк"_s).refusal, u"Тексты модулей не совпадают с индексом проекта"_s);
+
+    // A declaration or a literal edited since the index was made, lines and lengths unchanged:
+    // the old columns would overwrite the new text.
+    const std::vector<ModuleSource> small{{u"m.pua"_s, {u":abc"_s, u"btn('abc')"_s, u"btn([[abc]])"_s}, true}};
+    const ReferenceIndex smallIndex(small);
+    for (const auto& [line, edited] : {std::pair{0, u":abd"_s}, std::pair{1, u"btn('abd')"_s},
+                                       std::pair{2, u"btn([[abd]])"_s}}) {
+        std::vector<QStringList> changed = Texts(small);
+        changed[0][line] = edited;
+        EXPECT_EQ(PlanRename(smallIndex, changed, u"abc"_s, u"x"_s).refusal,
+                  u"Тексты модулей изменились: повторите переименование"_s)
+            << line;
+    }
+    EXPECT_TRUE(PlanRename(smallIndex, Texts(small), u"abc"_s, u"x"_s).refusal.isEmpty());
+}
+
+TEST(RenamePlan, OnlyWholeWordsAreListedForChecking)
+{
+    const std::vector<ModuleSource> modules{
+        {u"m.pua"_s,
+         {u":сад"_s, u"p 'Вы в саду, садовник спит.'"_s, u"p 'Сад и сад.'"_s, u"-- палисад, сад_2, 2сад"_s,
+          u"x = 'сад'"_s},
+         true}};
+    const ReferenceIndex index(modules);
+    const RenamePlan plan = PlanRename(index, Texts(modules), u"сад"_s, u"парк"_s);
+    ASSERT_TRUE(plan.refusal.isEmpty());
+    std::vector<int> lines;
+    for (const RenameCheck& check : plan.checks)
+        lines.push_back(check.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 4}));
+    // A name that ends in "]" cannot stand before the "]]" of a long literal.
+    const std::vector<ModuleSource> long_{{u"m.pua"_s, {u":a"_s, u"btn[[a]]"_s}, true}};
+    EXPECT_FALSE(PlanRename(ReferenceIndex(long_), Texts(long_), u"a"_s, u"b]"_s).refusal.isEmpty());
+    EXPECT_TRUE(PlanRename(ReferenceIndex(long_), Texts(long_), u"a"_s, u"b[x"_s).refusal.isEmpty());
 }
 
 } // namespace

@@ -50,9 +50,9 @@ TEST(VariableRows, SuggestsOnlyASetVariableWithinTwoEdits)
         QString suggested;
     };
     const Row rows[] = {
-        {"two insertions", {u"p(get('кч'))"_s, u"set('ключ', 1)"_s}, u"кч"_s, u"ключ"_s},
+        {"two insertions", {u"p(get('сундук'))"_s, u"set('сундучок', 1)"_s}, u"сундук"_s, u"сундучок"_s},
         {"two deletions", {u"p(get('ключик'))"_s, u"set('ключ', 1)"_s}, u"ключик"_s, u"ключ"_s},
-        {"a substitution and an insertion", {u"p(get('кюч'))"_s, u"set('ключи', 1)"_s}, u"кюч"_s, u"ключи"_s},
+        {"a substitution and an insertion", {u"p(get('сундук'))"_s, u"set('сандуки', 1)"_s}, u"сундук"_s, u"сандуки"_s},
         {"three edits", {u"p(get('к'))"_s, u"set('ключ', 1)"_s}, u"к"_s, u"<none>"_s},
         {"only read, however near", {u"p(get('кюч'))"_s, u"p(get('ключ'))"_s}, u"кюч"_s, u"<none>"_s},
         {"the read one near, the set one far",
@@ -81,7 +81,8 @@ TEST(VariableRows, CollectsEveryUseByNameThenModuleAndLine)
     EXPECT_EQ(variables[1].reads, 2);
     EXPECT_EQ(variables[1].writes, 2);
     EXPECT_EQ(variables[1].uses, (std::vector<VariableSite>{{0, 0}, {0, 2}, {0, 3}, {1, 0}}));
-    EXPECT_EQ(NearestWritten(variables, u"бб"), u"б"_s);
+    // Names of one or two letters are within two edits of every short name: none is suggested.
+    EXPECT_EQ(NearestWritten(variables, u"бб"), QString());
     EXPECT_EQ(NearestWritten(variables, u"ввв"), QString());
 }
 

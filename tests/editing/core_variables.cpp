@@ -109,17 +109,54 @@ TEST(Variables, ProblemsInTheCheck)
               }));
 }
 
+// The near-name index finds what comparing with every written name finds: the nearest within
+// the distance the name's length allows, the first by name among equally near ones.
+TEST(WrittenNames, FindsWhatAComparisonWithEveryNameFinds)
+{
+    std::vector<GameVariable> variables;
+    const QStringList written{u"ключ"_s, u"клюв"_s, u"ab"_s, u"x"_s, u"монеты"_s, u"колокола"_s, u"сумочка"_s,
+                              u"abcdef"_s, u"abcxyz"_s, u"фонарь"_s, u"фонари"_s, u"zz"_s};
+    for (const QString& name : written)
+        variables.push_back({name, 0, 1, {}});
+    variables.push_back({u"кюч2"_s, 1, 0, {}}); // read only: never suggested
+    std::sort(variables.begin(), variables.end(),
+              [](const GameVariable& a, const GameVariable& b) { return a.name < b.name; });
+    const auto brute = [&](const QString& name) {
+        const int limit = SuggestionDistance(name.size());
+        int best = limit + 1;
+        QString nearest;
+        for (const GameVariable& v : variables)
+            if (v.writes > 0 && v.name != name)
+                if (const int d = EditDistance(name, v.name, limit); d < best) {
+                    best = d;
+                    nearest = v.name;
+                }
+        return nearest;
+    };
+    const WrittenNames index(variables);
+    const QStringList asked{u"кюч"_s,   u"клю"_s,    u"ключи"_s,  u"y"_s,      u"ac"_s,     u"монетки"_s,
+                            u"колоко"_s, u"сумка"_s, u"abcde"_s,  u"abxdef"_s, u"abcxyzzz"_s, u"фонар"_s,
+                            u"фанарь"_s, u"ключ"_s,  u"кюч2"_s,   u"лкюч"_s,   u"zzz"_s,    u""_s};
+    for (const QString& name : asked)
+        EXPECT_EQ(index.Nearest(name), brute(name)) << name.toStdString();
+    // Within the limits of the name's length, and the first by name when two are as near.
+    EXPECT_EQ(index.Nearest(u"колоко"), u"колокола"_s);  // two insertions, six letters
+    EXPECT_EQ(index.Nearest(u"сумка"), QString());        // two edits, five letters
+    EXPECT_EQ(index.Nearest(u"фонарк"), u"фонари"_s);     // фонари and фонарь are both one off
+    EXPECT_EQ(index.Nearest(u"y"), QString());
+}
+
 TEST(Variables, TheProblemUnderlinesTheLiteral)
 {
-    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('ab'))"_s, u"set('ac', 1)"_s}, true}});
+    const ReferenceIndex index(std::vector<ModuleSource>{{u"m.pua"_s, {u"p(get('abc'))"_s, u"set('abd', 1)"_s}, true}});
     const std::vector<Problem> problems = FindProblems(index, [](const QString&) { return true; });
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].kind, ProblemKind::UnsetVariable);
-    EXPECT_EQ(problems[0].span, (TextSpan{0, 6, 4}));
-    EXPECT_EQ(ProblemMessage(problems[0], 0), u"Переменная \"ab\" читается, но нигде не задаётся — возможно \"ac\""_s);
+    EXPECT_EQ(problems[0].span, (TextSpan{0, 6, 5}));
+    EXPECT_EQ(ProblemMessage(problems[0], 0), u"Переменная \"abc\" читается, но нигде не задаётся — возможно \"abd\""_s);
     EXPECT_EQ(problems[1].kind, ProblemKind::UnreadVariable);
     EXPECT_EQ(problems[1].level, ProblemLevel::Information);
-    EXPECT_EQ(problems[1].span, (TextSpan{1, 4, 4}));
+    EXPECT_EQ(problems[1].span, (TextSpan{1, 4, 5}));
 }
 
 } // namespace
@@ -138,6 +175,10 @@ TEST(VariableCompletion, WhereTheNameStarts)
         {u"t.get('a|", -1},         {u"t:set('a|", -1},        {u"forget('a|", -1},
         {u"-- get('a|", -1},        {u"p 'x' -- set('a|", -1}, {u"get('a') + b|", -1},
         {u"btn('a|", -1},           {u"get(a|", -1},           {u"|", -1},
+        // Only a quote that opens a string of the code: never inside another string.
+        {u"p \"see get('x|", -1},   {u"p [[get('x|", -1},      {u"\tget('a|", 6},
+        {u"p('--') get('a|", 13},   {u"p \"it's\" set('k|", 14}, {u"x = a-b get('c|", 13},
+        {u"get('it\\'s|", 5},
     };
     for (const Case& c : cases) {
         QString line = QString::fromUtf16(c.line);
@@ -146,6 +187,43 @@ TEST(VariableCompletion, WhereTheNameStarts)
         const std::optional<int> start = VariableNameStart(line, caret);
         EXPECT_EQ(start.value_or(-1), c.start) << line.toStdString();
     }
+}
+
+// Where Ctrl+Space offers the locations: the first argument of a jump, or a literal compared
+// with a location variable.
+TEST(VariableCompletion, WhereALocationsNameStarts)
+{
+    struct Case {
+        const char16_t* line;
+        int start;
+    };
+    const Case cases[] = {
+        {u"btn('ку|", 5},            {u"btnl(\"a|", 6},          {u"proc 'a|", 6},
+        {u"if current_loc == '|", 19}, {u"x = previous_loc ~= \"a|", 21},
+        {u"btn('a', 'Наза|", -1},    {u"obj.btn('a|", -1},       {u"mybtn('a|", -1},
+        {u"t.current_loc == 'a|", -1}, {u"p 'btn(\"a|", -1},     {u"-- btn('a|", -1},
+        {u"x == 'a|", -1},           {u"get('a|", -1},
+    };
+    for (const Case& c : cases) {
+        QString line = QString::fromUtf16(c.line);
+        const int caret = int(line.indexOf(u'|'));
+        line.remove(caret, 1);
+        const LiteralAtCaret at = LiteralBeforeCaret(line, caret);
+        EXPECT_EQ(at.slot == LiteralSlot::Location ? at.start : -1, c.start) << line.toStdString();
+    }
+}
+
+TEST(VariableCompletion, OfferedNamesPutTheSetOnesFirstAndLeaveOutTheOnlyRead)
+{
+    const std::vector<ModuleSource> modules{
+        {u"main.pua"_s,
+         {u":старт"_s, u"set('ключ', 1)"_s, u"if get('кюч') then set('азбука', 2) end"_s,
+          u"set('был_в_' .. current_loc, true)"_s, u"p(get('был_в_саду'), get('ключ'))"_s},
+         true},
+        {u"b.pua"_s, {u":сад"_s, u":старт"_s}, false},
+    };
+    EXPECT_EQ(OfferedVariableNames(modules), (QStringList{u"азбука"_s, u"ключ"_s, u"был_в_саду"_s}));
+    EXPECT_EQ(ProjectLocationNames(modules), (QStringList{u"сад"_s, u"старт"_s}));
 }
 
 TEST(VariableCompletion, ProjectNamesAreSortedAndOnce)

@@ -117,6 +117,33 @@ private Q_SLOTS:
         QVERIFY(t.popup->ListedNames().contains(u"string.upper"_s));
     }
 
+    void insideAJumpTheProjectsLocationsAreOffered()
+    {
+        Editing t;
+        t.AddModule(u"rooms.pua"_s, {u":кухня"_s, u"btn('кладовая')"_s, u":сад"_s, u"set('ключ', 1)"_s});
+        // The editor's own unsaved location counts too; a jump's target that no location has
+        // is no location.
+        t.edit->SetLines({u":кладовая"_s, u"btn('к"_s});
+        t.edit->setFocus();
+        t.edit->SetCaretY(2);
+        t.edit->SetCaretX(7);
+        t.CtrlSpace();
+        QVERIFY(t.popup->IsOpen());
+        QCOMPARE(t.popup->ListedNames(), (QStringList{u"кладовая"_s, u"кухня"_s}));
+        TypeText(t.edit, u"у"_s);
+        QTest::keyClick(t.edit, Qt::Key_Return);
+        QCOMPARE(t.edit->Line(1), u"btn('кухня"_s);
+
+        t.Start(u"if current_loc == 'с"_s);
+        t.CtrlSpace();
+        QCOMPARE(t.popup->ListedNames(), QStringList{u"сад"_s});
+        QTest::keyClick(t.edit, Qt::Key_Escape);
+        // Inside another string nothing of the kind is offered.
+        t.Start(u"p \"см. btn('к"_s);
+        t.CtrlSpace();
+        QVERIFY(!t.popup->ListedNames().contains(u"кухня"_s));
+    }
+
     void theFirstCtrlSpaceOfAFreshWindowMakesAndOpensItsPopup()
     {
         OutlineFixture t;

@@ -1,5 +1,6 @@
 #include "editing/core/ModuleIndex.h"
 
+#include "editing/core/LuaLexer.h"
 #include "editing/core/OutlineScan.h"
 
 #include <QChar>
@@ -12,6 +13,8 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 QString JumpCallText(JumpCall call)
 {
@@ -68,46 +71,30 @@ std::uint32_t NameHash(QStringView name)
 
 namespace {
 
+using lua::IsDigit;
+using lua::IsNameChar;
+using lua::IsWideNameChar;
+using lua::LongOpens;
+using lua::QuotedEnd;
+using Tok = LuaTok;
+
+inline bool Equal(const char16_t* s, qsizetype n, std::u16string_view word)
+{
+    return lua::Spells(s, n, word);
+}
+
+inline bool IsLuaKeyword(QStringView name)
+{
+    return lua::IsKeyword(name);
+}
+
+inline qsizetype CloseOf(QStringView line, qsizetype from, int& depth)
+{
+    return lua::LongClose(line, from, depth);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Characters
-
-// The classes of the ASCII characters, for the lexer's dispatch.
-enum CharClass : std::uint8_t {
-    kOther,     // a character that is a token by itself and means nothing here
-    kBlank,     // codes 0 to 32
-    kNameStart, // Latin letters and "_"
-    kDigit,
-    kQuote, // ' and "
-    kMinus,
-    kOpenBracket,
-    kDot,
-    kEquals,
-    kTilde,
-    kSingle, // ( ) ] { } , : ;
-};
-
-constexpr std::array<std::uint8_t, 128> kClasses = [] {
-    std::array<std::uint8_t, 128> classes{};
-    for (int c = 0; c <= 32; ++c)
-        classes[c] = kBlank;
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] = kNameStart;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        classes[c] = kNameStart;
-    classes['_'] = kNameStart;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = kDigit;
-    classes['\''] = kQuote;
-    classes['"'] = kQuote;
-    classes['-'] = kMinus;
-    classes['['] = kOpenBracket;
-    classes['.'] = kDot;
-    classes['='] = kEquals;
-    classes['~'] = kTilde;
-    for (char c : {'(', ')', ']', '{', '}', ',', ':', ';'})
-        classes[std::size_t(c)] = kSingle;
-    return classes;
-}();
 
 // The characters where the reading by anchors stops.
 constexpr std::array<bool, 128> kAnchors = [] {
@@ -141,76 +128,8 @@ inline qsizetype NextAnchor(const char16_t* s, qsizetype at, qsizetype n)
     return at;
 }
 
-// The first position from `at` on that holds `a` or `b`, or n.
-inline qsizetype NextOf(const char16_t* s, qsizetype at, qsizetype n, char16_t a, char16_t b)
-{
-#if defined(__SSE2__)
-    const __m128i x = _mm_set1_epi16(short(a)), y = _mm_set1_epi16(short(b));
-    for (; at + 8 <= n; at += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, x), _mm_cmpeq_epi16(v, y))))
-            return at + (__builtin_ctz(unsigned(mask)) >> 1);
-    }
-#endif
-    while (at < n && s[at] != a && s[at] != b)
-        ++at;
-    return at;
-}
-
-// A letter or digit beyond ASCII: Cyrillic without a table search, anything else by Qt.
-inline bool IsWideNameChar(char16_t c)
-{
-    if (c >= 0x0400 && c <= 0x04FF)
-        return true;
-    return !QChar::isSurrogate(c) && QChar::isLetterOrNumber(c);
-}
-
-inline bool IsNameChar(char16_t c)
-{
-    if (c < 128) {
-        const std::uint8_t k = kClasses[c];
-        return k == kNameStart || k == kDigit;
-    }
-    return IsWideNameChar(c);
-}
-
-inline bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// Whether the n units at s spell the word (ASCII, compared unit by unit: the words are short).
-inline bool Equal(const char16_t* s, qsizetype n, std::u16string_view word)
-{
-    if (std::size_t(n) != word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (s[i] != word[i])
-            return false;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tokens
-
-enum class Tok : std::uint8_t {
-    Name,
-    String,
-    LParen,
-    RParen,
-    LBracket,
-    RBracket,
-    LBrace,
-    RBrace,
-    Comma,
-    Colon,
-    Semicolon,
-    Dot,
-    Concat,
-    Eq,
-    Ne,
-    Other,
-};
 
 // The names that mean something here.
 enum class Word : std::uint8_t {
@@ -268,21 +187,6 @@ int BuiltinBit(const char16_t* s, qsizetype n)
     return -1;
 }
 
-// Whether a name is one of Lua 5.0's reserved words ("if ('a')" calls nothing).
-bool IsLuaKeyword(QStringView name)
-{
-    static constexpr std::array<std::u16string_view, 21> kWords{
-        u"and", u"break", u"do", u"else", u"elseif", u"end", u"false", u"for", u"function", u"if", u"in",
-        u"local", u"nil", u"not", u"or", u"repeat", u"return", u"then", u"true", u"until", u"while"};
-    if (name.size() < 2 || name.size() > 8)
-        return false;
-    const char16_t* s = reinterpret_cast<const char16_t*>(name.utf16());
-    for (const std::u16string_view word : kWords)
-        if (Equal(s, name.size(), word))
-            return true;
-    return false;
-}
-
 bool IsCallee(Word w)
 {
     return w == Word::Btn || w == Word::Btnl || w == Word::Proc || w == Word::Include;
@@ -298,6 +202,11 @@ JumpCall CallOf(Word w)
     return w == Word::Btn ? JumpCall::Btn : w == Word::Btnl ? JumpCall::Btnl : JumpCall::Proc;
 }
 
+// A token as the reader keeps it: the lexer's, with the meaning of its name.
+struct Token : LuaToken {
+    Word word = Word::Plain;
+};
+
 LocationVariable VariableOf(Word w)
 {
     switch (w) {
@@ -309,53 +218,6 @@ LocationVariable VariableOf(Word w)
         return LocationVariable::After;
     default:
         return LocationVariable::Current;
-    }
-}
-
-struct Token {
-    Tok kind = Tok::Other;
-    Word word = Word::Plain;
-    bool longString = false; // a [[…]] string
-    bool closed = true;      // a quoted string closed on its line
-    bool escapes = false;    // a quoted string holding a backslash
-    int line = 0;
-    int column = 0;
-    int length = 0;  // on the first line
-    int endLine = 0; // a long string: where its closing bracket starts
-    int endColumn = 0;
-};
-
-// Appends the value of a quoted string's text with its escapes decoded, as Lua 5.0 reads
-// them: \a \b \f \n \r \t \v, \ddd (a decimal code of up to three digits), and a backslash
-// before any other character stands for that character.
-void AppendUnescaped(QStringView body, QString& out)
-{
-    const qsizetype n = body.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = body[i];
-        if (c != u'\\' || i + 1 >= n) {
-            out += c;
-            continue;
-        }
-        const char16_t e = body[++i].unicode();
-        switch (e) {
-        case u'a': out += QChar(7); break;
-        case u'b': out += QChar(8); break;
-        case u'f': out += QChar(12); break;
-        case u'n': out += QChar(10); break;
-        case u'r': out += QChar(13); break;
-        case u't': out += QChar(9); break;
-        case u'v': out += QChar(11); break;
-        default:
-            if (IsDigit(e)) {
-                int value = e - u'0';
-                for (int digits = 1; digits < 3 && i + 1 < n && IsDigit(body[i + 1].unicode()); ++digits)
-                    value = value * 10 + (body[++i].unicode() - u'0');
-                out += QChar(char16_t(value));
-            } else {
-                out += QChar(e);
-            }
-        }
     }
 }
 
@@ -377,16 +239,16 @@ public:
     void Use(QStringView name, int section)
     {
         const std::uint32_t hash = NameHash(name);
-        std::size_t mask = slots_.size() - 1;
+        // The table is kept at most half full, so a probe meets a free slot within one round.
+        const std::size_t mask = slots_.size() - 1;
         std::size_t slot = hash & mask;
-        int id;
-        for (;;) {
+        int id = -1;
+        for (std::size_t probes = 0; probes < slots_.size(); ++probes, slot = (slot + 1) & mask) {
             id = slots_[slot];
             if (id < 0)
                 break;
             if (hashes_[std::size_t(id)] == hash && SameUnits(out_.Text(out_.callNames[std::size_t(id)]), name))
                 break;
-            slot = (slot + 1) & mask;
         }
         if (id < 0) {
             id = int(hashes_.size());
@@ -406,11 +268,12 @@ public:
 private:
     void Grow()
     {
+        // Twice the slots, so that at most a quarter of them is taken after the move.
         slots_.assign(slots_.size() * 2, -1);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t id = 0; id < hashes_.size(); ++id) {
             std::size_t slot = hashes_[id] & mask;
-            while (slots_[slot] >= 0)
+            for (std::size_t probes = 0; slots_[slot] >= 0 && probes < slots_.size(); ++probes)
                 slot = (slot + 1) & mask;
             slots_[slot] = int(id);
         }
@@ -436,15 +299,37 @@ public:
     Declarations(const QStringList& lines, ModuleIndex& out) : lines_(lines), out_(out)
     {
         out_.sections.push_back({Section::Preamble, 0, -1, 0, int(lines.size())});
+        // The functions declared in the forms the outline does not list, put in line order
+        // among the outline's declarations as they come.
+        others_.clear();
+        for (int i = 0; i < int(lines.size()); ++i)
+            if (std::optional<FunctionDecl> decl = OtherFunctionForm(lines.at(i)))
+                others_.push_back({i, std::move(*decl)});
     }
+    // Declares the functions of the other forms that come before `line`.
+    void Before(int line)
+    {
+        for (; next_ < others_.size() && others_[next_].first < line; ++next_)
+            Function(others_[next_].second.signature, others_[next_].second.name, others_[next_].first, false);
+    }
+    void Finish() { Before(INT_MAX); }
     void Location(const QString& name, int line) override
     {
+        Before(line);
         Open(Section::Location, int(out_.locations.size()), line);
         out_.locations.push_back({Append(out_.strings, name), TrimmedSpan(lines_.at(line), line),
                                   int(out_.sections.size()) - 1, NameHash(name)});
     }
     void Function(const QString& signature, const QString& name, int line) override
     {
+        Function(signature, name, line, true);
+    }
+
+private:
+    void Function(const QString& signature, const QString& name, int line, bool outline)
+    {
+        if (outline)
+            Before(line);
         Open(Section::Function, int(out_.functions.size()), line);
         const qsizetype paren = signature.indexOf(u'(');
         const TextRef full = Append(out_.strings, signature);
@@ -452,7 +337,6 @@ public:
                                   TrimmedSpan(lines_.at(line), line), int(out_.sections.size()) - 1});
     }
 
-private:
     void Open(Section::Kind kind, int declaration, int line)
     {
         out_.sections.back().endLine = line;
@@ -460,7 +344,12 @@ private:
     }
     const QStringList& lines_;
     ModuleIndex& out_;
+    // The other forms' declarations (line, declaration), kept from module to module.
+    static thread_local std::vector<std::pair<int, FunctionDecl>> others_;
+    std::size_t next_ = 0;
 };
+
+thread_local std::vector<std::pair<int, FunctionDecl>> Declarations::others_;
 
 // ---------------------------------------------------------------------------------------------
 // The reader of a module's code.
@@ -471,16 +360,26 @@ public:
 
     void Run()
     {
+        FindFunctionEnds();
         const int count = int(lines_.size());
         std::size_t next = 1; // the next section to open
         int nextLine = next < out_.sections.size() ? out_.sections[next].firstLine : INT_MAX;
+        int resumeLine = INT_MAX; // where the current function's body is over
+        int resume = -1;
         for (int i = 0; i < count; ++i) {
             if (i == nextLine) {
                 EndSection();
                 section_ = int(next++);
                 nextLine = next < out_.sections.size() ? out_.sections[next].firstLine : INT_MAX;
-                if (out_.sections[std::size_t(section_)].kind == Section::Location)
+                const Section& opened = out_.sections[std::size_t(section_)];
+                resumeLine = opened.bodyEnd >= 0 ? opened.bodyEnd + 1 : INT_MAX;
+                resume = opened.resume;
+                if (opened.kind == Section::Location)
                     continue; // not code
+            } else if (i == resumeLine) {
+                EndSection();
+                section_ = resume;
+                resumeLine = INT_MAX;
             }
             ReadLine(i);
         }
@@ -495,33 +394,39 @@ public:
 private:
     enum class Mode : std::uint8_t { Code, LongString, LongComment };
 
-    // Lua 5.0's long brackets: "[[" opens one, and inside it every "[[" opens a nested one
-    // that a "]]" closes; the outermost "]]" ends it. From `from` on, with `depth` brackets
-    // open: the position of the "]]" that closes the last of them, or -1 with `depth` telling
-    // how many are still open at the line's end.
-    static qsizetype CloseOf(QStringView line, qsizetype from, int& depth)
+    // Where each function's body ends: the line of the "end" that closes the block its
+    // declaration opens, when that comes before the next declaration. The lines after it
+    // belong to the location or preamble before the function.
+    void FindFunctionEnds()
     {
-        const char16_t* s = reinterpret_cast<const char16_t*>(line.utf16());
-        const qsizetype n = line.size();
-        for (qsizetype j = from;;) {
-            j = NextOf(s, j, n, u'[', u']');
-            if (j + 1 >= n)
-                return -1;
-            if (s[j + 1] != s[j]) {
-                ++j;
+        std::vector<Section>& sections = out_.sections;
+        int owner = 0;
+        for (std::size_t k = 1; k < sections.size(); ++k) {
+            Section& section = sections[k];
+            if (section.kind != Section::Function) {
+                owner = int(k);
                 continue;
             }
-            if (s[j] == u'[') {
-                ++depth;
-            } else if (--depth == 0) {
-                return j;
+            LuaLexer lexer(lines_, section.firstLine, section.endLine);
+            LuaToken t;
+            int depth = 0;
+            while (lexer.Next(t)) {
+                if (t.kind != Tok::Name)
+                    continue;
+                const char16_t* s = reinterpret_cast<const char16_t*>(lines_.at(t.line).constData()) + t.column;
+                if (Equal(s, t.length, u"function") || Equal(s, t.length, u"do") || Equal(s, t.length, u"if")
+                    || Equal(s, t.length, u"repeat")) {
+                    ++depth;
+                } else if ((Equal(s, t.length, u"end") || Equal(s, t.length, u"until")) && --depth <= 0) {
+                    if (t.line + 1 < section.endLine) {
+                        section.bodyEnd = t.line;
+                        section.resume = owner;
+                    }
+                    break;
+                }
             }
-            j += 2;
         }
     }
-
-    // Whether a long bracket opens at `at`, which holds a "[".
-    static bool LongOpens(const char16_t* s, qsizetype n, qsizetype at) { return at + 1 < n && s[at + 1] == u'['; }
 
     Token LongStringToken(int endLine, int endColumn) const
     {
@@ -659,32 +564,6 @@ private:
         return -1;
     }
 
-    // The end of the quoted string opening at `at` (past its closing quote, or the line's
-    // end); `t` learns whether it was closed and holds escapes. The closing quote and any
-    // backslash before it are looked for many units at a time: most of a module's text is in
-    // strings.
-    static qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype at, Token& t)
-    {
-        const char16_t quote = s[at];
-        qsizetype j = at + 1;
-        t.closed = false;
-        t.escapes = false;
-        t.longString = false;
-        while (j < n) {
-            j = NextOf(s, j, n, quote, u'\\');
-            if (j >= n)
-                break;
-            if (s[j] == quote) {
-                t.closed = true;
-                ++j;
-                break;
-            }
-            t.escapes = true;
-            j += 2; // the escaped unit is stepped over, a quote too
-        }
-        return std::min(j, n);
-    }
-
     // Whether no ".." stands right before `at` (blanks between): a string after one is part
     // of a concatenation.
     static bool FreeBefore(QStringView line, qsizetype at)
@@ -788,6 +667,7 @@ private:
         }
         if (k >= n)
             return;
+        const VariableAccess access = name[0] == u'g' ? VariableAccess::Read : VariableAccess::Write;
         Token t;
         t.kind = Tok::String;
         t.line = line;
@@ -807,18 +687,31 @@ private:
             t.endColumn = int(close);
             end = close + 2;
         } else {
+            if (parenthesised && s[k] != u')') {
+                // A name computed without a literal start: set(имя, …).
+                qsizetype stop = k;
+                while (stop < n && s[stop] != u',' && s[stop] != u')')
+                    ++stop;
+                out_.computedVariables.push_back(
+                    {TextRef{int(out_.strings.size()), 0}, 0, {line, int(k), int(stop - k)}, access, section_});
+            }
             return;
         }
         t.length = int(end - k);
         if (parenthesised) {
             while (end < n && s[end] <= 32)
                 ++end;
+            if (end + 1 < n && s[end] == u'.' && s[end + 1] == u'.') {
+                // A literal start of a computed name: set('был_в_' .. current_loc, true).
+                const TextRef prefix = Store(t);
+                out_.computedVariables.push_back({prefix, NameHash(out_.Text(prefix)), SpanOf(t), access, section_});
+                return;
+            }
             if (end < n && s[end] != u',' && s[end] != u')')
                 return;
         }
         const TextRef value = Store(t);
-        out_.variables.push_back({value, NameHash(out_.Text(value)), SpanOf(t),
-                                  name[0] == u'g' ? VariableAccess::Read : VariableAccess::Write, section_});
+        out_.variables.push_back({value, NameHash(out_.Text(value)), SpanOf(t), access, section_});
     }
 
     // Notes a call of one of kBuiltinCalls in the section's bits: true when it is one.
@@ -872,53 +765,16 @@ private:
     {
         Token t;
         t.line = i;
-        while (at < n && s[at] <= 32)
-            ++at;
-        if (at >= n)
+        lua::Scan found;
+        at = lua::ScanToken(s, n, at, t, found);
+        switch (found) {
+        case lua::Scan::End:
             return n;
-        const char16_t c = s[at];
-        const std::uint8_t k = c < 128 ? kClasses[c] : std::uint8_t(IsWideNameChar(c) ? kNameStart : kOther);
-        const qsizetype start = at;
-        switch (k) {
-        case kNameStart:
-            ++at;
-            while (at < n && IsNameChar(s[at]))
-                ++at;
-            t.kind = Tok::Name;
-            t.word = Classify(s + start, at - start);
-            break;
-        case kDigit:
-        number:
-            ++at;
-            while (at < n) {
-                const char16_t d = s[at];
-                if ((d == u'e' || d == u'E') && at + 1 < n && (s[at + 1] == u'+' || s[at + 1] == u'-'))
-                    at += 2;
-                else if (d == u'.' || (d < 128 && (kClasses[d] == kNameStart || kClasses[d] == kDigit)))
-                    ++at;
-                else
-                    break;
-            }
-            t.kind = Tok::Other;
-            break;
-        case kQuote:
-            at = QuotedEnd(s, n, at, t);
-            t.kind = Tok::String;
-            break;
-        case kMinus:
-            if (at + 1 < n && s[at + 1] == u'-') {
-                const qsizetype next = SkipComment(text, s, n, at);
-                return next < 0 ? n : next;
-            }
-            ++at;
-            t.kind = Tok::Other;
-            break;
-        case kOpenBracket: {
-            if (!LongOpens(s, n, at)) {
-                ++at;
-                t.kind = Tok::LBracket;
-                break;
-            }
+        case lua::Scan::Comment: {
+            const qsizetype next = SkipComment(text, s, n, at);
+            return next < 0 ? n : next;
+        }
+        case lua::Scan::LongBracket: {
             depth_ = 1;
             longLine_ = i;
             longColumn_ = int(at);
@@ -930,54 +786,11 @@ private:
             EmitLongString(i, int(close));
             return close + 2;
         }
-        case kDot:
-            if (at + 1 < n && s[at + 1] == u'.') {
-                if (at + 2 < n && s[at + 2] == u'.') {
-                    at += 3;
-                    t.kind = Tok::Other;
-                } else {
-                    at += 2;
-                    t.kind = Tok::Concat;
-                }
-            } else if (at + 1 < n && IsDigit(s[at + 1])) {
-                goto number;
-            } else {
-                ++at;
-                t.kind = Tok::Dot;
-            }
-            break;
-        case kEquals:
-        case kTilde:
-            if (at + 1 < n && s[at + 1] == u'=') {
-                at += 2;
-                t.kind = c == u'=' ? Tok::Eq : Tok::Ne;
-            } else {
-                ++at;
-                t.kind = Tok::Other;
-            }
-            break;
-        case kSingle:
-            ++at;
-            switch (c) {
-            case u'(': t.kind = Tok::LParen; break;
-            case u')': t.kind = Tok::RParen; break;
-            case u']': t.kind = Tok::RBracket; break;
-            case u'{': t.kind = Tok::LBrace; break;
-            case u'}': t.kind = Tok::RBrace; break;
-            case u',': t.kind = Tok::Comma; break;
-            case u':': t.kind = Tok::Colon; break;
-            default: t.kind = Tok::Semicolon; break;
-            }
-            break;
-        default:
-            ++at;
-            if (QChar::isHighSurrogate(c) && at < n && QChar::isLowSurrogate(s[at]))
-                ++at;
-            t.kind = Tok::Other;
+        case lua::Scan::Token:
             break;
         }
-        t.column = int(start);
-        t.length = int(at - start);
+        if (t.kind == Tok::Name)
+            t.word = Classify(s + t.column, t.length);
         Feed(t);
         return at;
     }
@@ -996,7 +809,7 @@ private:
             const qsizetype to = t.column + t.length - (t.closed ? 1 : 0);
             const QStringView body = QStringView(line).sliced(from, std::max<qsizetype>(0, to - from));
             if (t.escapes)
-                AppendUnescaped(body, out);
+                lua::AppendUnescaped(body, out);
             else
                 out += body;
         } else {
@@ -1121,6 +934,8 @@ private:
         dynamicOnLine_ = true;
         out_.dynamicJumps.push_back({at, CallOf(callee_), hasPrefix, prefix, section_});
         dynamic_ = int(out_.dynamicJumps.size()) - 1;
+        dynamicHistory_ = !hasPrefix && !table && historyStart_;
+        historyStart_ = false;
         dynamicDepth_ = 0;
         dynamicLine_ = at.line;
         dynamicEnd_ = at.column + at.length;
@@ -1131,8 +946,9 @@ private:
     {
         if (dynamic_ < 0)
             return;
-        TextSpan& span = out_.dynamicJumps[std::size_t(dynamic_)].argument;
-        span.length = std::max(span.length, dynamicEnd_ - span.column);
+        DynamicJump& jump = out_.dynamicJumps[std::size_t(dynamic_)];
+        jump.argument.length = std::max(jump.argument.length, dynamicEnd_ - jump.argument.column);
+        jump.history = dynamicHistory_;
         dynamic_ = -1;
     }
 
@@ -1180,6 +996,7 @@ private:
         default:
             break;
         }
+        dynamicHistory_ = false; // the argument goes on past its first token
         if (!dynamicOnLine_)
             return;
         if (t.line == dynamicLine_) {
@@ -1228,6 +1045,7 @@ private:
                     EndDynamic();
                     return;
                 }
+                historyStart_ = t.kind == Tok::Name && IsVariable(t.word);
                 StartDynamic(SpanOf(t), false, TextRef{});
                 continue; // the argument may itself hold a call
             case JumpState::AfterLiteral:
@@ -1434,6 +1252,8 @@ private:
     int dynamicLine_ = -1;
     int dynamicEnd_ = 0;
     bool dynamicFresh_ = false;
+    bool dynamicHistory_ = false; // the argument is a location variable alone, so far
+    bool historyStart_ = false;   // the dynamic jump being started begins with a location variable
     bool dynamicOnLine_ = true; // the argument has not gone on to another line yet
     bool dynamicTable_ = false; // the argument is a table constructor without parentheses
 
@@ -1484,9 +1304,11 @@ ModuleIndex IndexModule(const QStringList& lines)
     scratch.callNames.clear();
     scratch.calls.clear();
     scratch.variables.clear();
+    scratch.computedVariables.clear();
     scratch.strings.resize(0);
     Declarations declarations(lines, scratch);
     ScanOutline(lines, declarations);
+    declarations.Finish();
     ModuleReader(lines, scratch).Run();
 
     ModuleIndex out;
@@ -1500,6 +1322,7 @@ ModuleIndex IndexModule(const QStringList& lines)
     CopyExactly(scratch.calls, out.calls);
     CopyExactly(scratch.callNames, out.callNames);
     CopyExactly(scratch.variables, out.variables);
+    CopyExactly(scratch.computedVariables, out.computedVariables);
     out.strings = QString(scratch.strings.constData(), scratch.strings.size());
     return out;
 }

@@ -24,14 +24,18 @@
 // --------------------
 // Declarations follow the outline exactly, by the outline's own scan (ScanOutline): a line
 // whose trimmed text starts with ":" declares the location named by the rest of that text,
-// and a line whose first token is "function" declares a function (its signature and name as
-// the outline gives them). The declaration lines cut a module into sections: the preamble
-// (the lines before the first declaration), then one section per declaration, from its line
-// up to the next declaration line. Everything found in a section belongs to that location or
+// and a line that declares a function in one of Lua's forms (function f(), local function
+// f(), f = function(), function t.m(), function t:m()) declares a function (its signature and
+// name as the outline gives them). The declaration lines cut a module into sections: the
+// preamble (the lines before the first declaration), then one section per declaration, from
+// its line up to the next declaration line. A function's body ends at its matching "end"
+// (counted by the blocks that function, do, if and repeat open): the lines after the line of
+// that "end" belong again to the location (or preamble) the function was declared in, as
+// the interpreter runs them. Everything found in a section belongs to that location or
 // function.
 //
 // Every other line is read as code with the lexical rules of the interpreter's language, Lua
-// 5.0 (its library, as the completion lists it, is 5.0's: string.gfind, table.setn, math.mod):
+// 5.0 (LuaLexer.h; its library, as the completion lists it, is 5.0's: string.gfind, table.setn, math.mod):
 //   - "--" starts a comment to the line's end; "--[[" starts a block comment up to the
 //     matching "]]", across lines;
 //   - '…' and "…" are strings, with backslash escapes (\n, \t, \ddd decimal; a backslash
@@ -139,6 +143,9 @@ struct DynamicJump {
     bool hasPrefix = false; // the argument starts with a literal followed by ".."
     TextRef prefix;
     int section = 0;
+    // The argument is current_loc, previous_loc, before_loc or after_loc alone: a place the
+    // player has been in already, so the jump reaches nothing new ("Назад").
+    bool history = false;
     bool operator==(const DynamicJump&) const = default;
 };
 
@@ -185,7 +192,11 @@ struct Section {
     std::uint8_t builtins = 0;
     int declaration = -1; // index into locations or functions; -1 for the preamble
     int firstLine = 0;
-    int endLine = 0; // one past the last line
+    int endLine = 0; // one past the last line of its first run
+    // A function's body ends at its matching "end": the lines after that one, up to the next
+    // declaration, belong to the section the function was declared in (resume, -1: none).
+    int bodyEnd = -1;  // a function: the line of its matching "end", when before the next declaration
+    int resume = -1;   // a function: the section its following lines belong to
     bool operator==(const Section&) const = default;
 };
 
@@ -212,6 +223,10 @@ struct ModuleIndex {
     std::vector<TextRef> callNames; // the distinct names called in the module
     std::vector<CallUse> calls;     // once per section and name
     std::vector<VariableUse> variables; // the calls of get and set with a literal name
+    // The calls of get and set whose name is computed: `name` is its literal start
+    // (set('был_в_' .. current_loc, …)), empty when it has none (set(имя, …)); `literal`
+    // covers that start, or the argument on its line.
+    std::vector<VariableUse> computedVariables;
     QString strings;                // the names and the literals' values, one after another
 
     // The text a reference of this module points to; valid while the index lives.

@@ -50,10 +50,83 @@ Read ReadDeclaration(QStringView line, FunctionDecl& decl)
 
 } // namespace
 
+namespace {
+
+bool IsWordChar(QChar c)
+{
+    return c == u'_' || c.isLetterOrNumber();
+}
+
+// Whether the text at `at` is the word (not the start of a longer name).
+bool WordAt(QStringView text, qsizetype at, QStringView word)
+{
+    return text.sliced(at).startsWith(word) && (at + word.size() == text.size() || !IsWordChar(text[at + word.size()]));
+}
+
+qsizetype SkipBlanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at].unicode() <= 32)
+        ++at;
+    return at;
+}
+
+// The other forms Lua declares a function with, on a trimmed line: "local function f(…)"
+// reads as "function f(…)"; "f = function(…)", "local f = function(…)" and "t.m = function(…)"
+// as "function f(…)", with the name joined to the parameters.
+Read ReadOtherForms(QStringView trimmed, FunctionDecl& decl)
+{
+    qsizetype at = 0;
+    if (WordAt(trimmed, 0, u"local")) {
+        at = SkipBlanks(trimmed, 5);
+        if (at == 5)
+            return Read::NotDeclared;
+        if (WordAt(trimmed, at, u"function"))
+            return ReadDeclaration(trimmed.sliced(at), decl);
+    }
+    const qsizetype nameStart = at;
+    while (at < trimmed.size() && (IsWordChar(trimmed[at]) || trimmed[at] == u'.' || trimmed[at] == u':'))
+        ++at;
+    if (at == nameStart || trimmed[nameStart].isDigit())
+        return Read::NotDeclared;
+    const QStringView name = trimmed.sliced(nameStart, at - nameStart);
+    at = SkipBlanks(trimmed, at);
+    if (at >= trimmed.size() || trimmed[at] != u'=' || (at + 1 < trimmed.size() && trimmed[at + 1] == u'='))
+        return Read::NotDeclared;
+    at = SkipBlanks(trimmed, at + 1);
+    if (!WordAt(trimmed, at, u"function"))
+        return Read::NotDeclared;
+    // The name as the declaration's first tokens, the parameters after it.
+    QString rewritten = QStringLiteral("function ");
+    rewritten += name;
+    rewritten += trimmed.sliced(at + 8);
+    return ReadDeclaration(rewritten, decl);
+}
+
+} // namespace
+
 std::optional<FunctionDecl> FunctionOnLine(QStringView line)
 {
     FunctionDecl decl;
     if (ReadDeclaration(line, decl) != Read::Declared)
+        return std::nullopt;
+    return decl;
+}
+
+std::optional<FunctionDecl> OtherFunctionForm(QStringView line)
+{
+    const QStringView trimmed = TrimCodes(line);
+    if (trimmed.isEmpty() || trimmed.front() == u':' || trimmed.startsWith(u"function"))
+        return std::nullopt;
+    // The cheap test first: most lines start with a name that a blank, "(" or a quote
+    // follows; only "local" or an "=" after the first name starts one of these forms.
+    qsizetype at = 0;
+    while (at < trimmed.size() && (IsWordChar(trimmed[at]) || trimmed[at] == u'.' || trimmed[at] == u':'))
+        ++at;
+    at = SkipBlanks(trimmed, at);
+    if (!(at < trimmed.size() && trimmed[at] == u'=') && !WordAt(trimmed, 0, u"local"))
+        return std::nullopt;
+    FunctionDecl decl;
+    if (ReadOtherForms(trimmed, decl) != Read::Declared)
         return std::nullopt;
     return decl;
 }

@@ -48,6 +48,12 @@ QStringView TrimCodes(QStringView line);
 // the first ")" is never looked at; a line that cannot be read up to there declares nothing.
 std::optional<FunctionDecl> FunctionOnLine(QStringView line);
 
+// The other forms Lua declares a function with, which the outline does not list but a reader
+// of the game's code must: "local function f(…)", "f = function(…)", "local f = function(…)",
+// "t.m = function(…)"; the signature is the name joined to the parameters ("f(a)", "t.m(a)"),
+// the name its first token ("f", "t"), as FunctionOnLine gives them.
+std::optional<FunctionDecl> OtherFunctionForm(QStringView line);
+
 // Reports the locations and functions of the lines in order. Each line is read only as far as
 // its first tokens decide it, so a call such as p("it's") further on stops nothing; a line
 // that cannot be read even that far (an apostrophe left open before the decision) is skipped

@@ -11,7 +11,63 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+// The game is the main files and what their includes load, followed through includes of
+// includes: a file included but not in the project is read from disk (careful reads: inside
+// the folder, a regular file, the size limit) and joins the modules as an outside one.
+template <class Find>
+void ReadIncludedFiles(std::vector<ModuleSource>& modules, const Find& fileOnDisk)
+{
+    QHash<QString, int> byName, byFolded; // module names, exactly and case-folded
+    for (std::size_t m = 0; m < modules.size(); ++m) {
+        byName.insert(modules[m].name, int(m));
+        byFolded.insert(modules[m].name.toCaseFolded(), int(m));
+    }
+    std::vector<char> visited(modules.size(), 0);
+    std::vector<int> work;
+    for (std::size_t m = 0; m < modules.size(); ++m)
+        if (modules[m].main) {
+            visited[m] = 1;
+            work.push_back(int(m));
+        }
+    while (!work.empty()) {
+        const int m = work.back();
+        work.pop_back();
+        const ModuleIndex module = IndexModule(modules[std::size_t(m)].lines);
+        for (const Include& include : module.includes) {
+            const QString file = module.Text(include.file).toString();
+            int to = byName.value(file, -1);
+            if (to < 0)
+                to = byFolded.value(file.toCaseFolded(), -1);
+            if (to < 0) {
+                const std::optional<QString> path = fileOnDisk(file);
+                if (!path)
+                    continue;
+                QString reason;
+                std::optional<QStringList> lines = ReadTextFile(*path, &reason);
+                if (!lines)
+                    continue;
+                to = int(modules.size());
+                modules.push_back({file, std::move(*lines), false, true});
+                visited.push_back(0);
+                byName.insert(file, to);
+                byFolded.insert(file.toCaseFolded(), to);
+            }
+            if (!visited[std::size_t(to)]) {
+                visited[std::size_t(to)] = 1;
+                work.push_back(to);
+            }
+        }
+    }
+}
+
+} // namespace
 
 CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling)
 {
@@ -39,12 +95,21 @@ CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling)
     std::vector<ModuleSource> modules;
     for (const TextName& text : store.Texts(0))
         modules.push_back({text.name, store.Lines(0, text.name), text.main});
-    const ReferenceIndex index(modules);
-    // An include is found as opening a project finds a module: by letter case where need be.
-    const std::vector<Problem> problems = FindProblems(index, [&folder](const QString& name) {
+    // An include is found as opening a project finds a module: by letter case where need be,
+    // a file (no folder) that stays inside the project's folder once its links are resolved.
+    ProjectFolderCheck inside(folder);
+    const auto fileOnDisk = [&folder, &inside](const QString& name) -> std::optional<QString> {
+        if (!NameProblem(name).isEmpty())
+            return std::nullopt;
         const DiskMatch match = MatchOnDisk(folder, name);
-        return match.found && !match.ambiguous() && QFileInfo(match.path).isFile();
-    });
+        if (!match.found || match.ambiguous() || !QFileInfo(match.path).isFile() || !inside.Problem(match.path).isEmpty())
+            return std::nullopt;
+        return match.path;
+    };
+    ReadIncludedFiles(modules, fileOnDisk);
+    const ReferenceIndex index(modules);
+    const std::vector<Problem> problems =
+        FindProblems(index, [&fileOnDisk](const QString& name) { return fileOnDisk(name).has_value(); });
 
     const QString given = info.path();
     const QString shownFolder = given == u'.' ? QString() : WithTrailingSeparator(given);

@@ -29,13 +29,30 @@ QString Place(const ProblemPlace& place, int lineBase)
     return QStringLiteral("%1:%2").arg(place.module).arg(place.line + lineBase);
 }
 
+// " и ещё в 7 местах" after a list that names only some places; empty when it names all.
+QString MoreText(int more)
+{
+    if (more <= 0)
+        return QString();
+    const bool one = more % 10 == 1 && more % 100 != 11;
+    return QStringLiteral(" и ещё в %1 %2").arg(more).arg(one ? QStringLiteral("месте") : QStringLiteral("местах"));
+}
+
+QString PlaceList(const std::vector<ProblemPlace>& places, int more, int lineBase)
+{
+    QStringList list;
+    for (const ProblemPlace& place : places)
+        list << Place(place, lineBase);
+    return list.join(QStringLiteral(", ")) + MoreText(more);
+}
+
 // "; есть локация "сундук" (main.pua:17): имена отличаются только регистром букв", or the
 // list of similar names; empty when there is none.
-QString SimilarText(const QString& name, const std::vector<ProblemPlace>& similar, int lineBase)
+QString SimilarText(const QString& name, const std::vector<ProblemPlace>& similar, int more, int lineBase)
 {
     if (similar.empty())
         return QString();
-    if (similar.size() == 1) {
+    if (similar.size() == 1 && more == 0) {
         const QString& other = similar.front().name;
         const bool sameTrimmed = TrimCodes(other) == TrimCodes(name);
         const bool sameCase = other.compare(name, Qt::CaseInsensitive) == 0;
@@ -50,7 +67,7 @@ QString SimilarText(const QString& name, const std::vector<ProblemPlace>& simila
         places << QStringLiteral("%1 (%2)").arg(Quoted(place.name), Place(place, lineBase));
     return QStringLiteral("; есть локации с именами, которые отличаются только регистром букв или пробелами по "
                           "краям: %1")
-        .arg(places.join(QStringLiteral(", ")));
+        .arg(places.join(QStringLiteral(", ")) + MoreText(more));
 }
 
 } // namespace
@@ -60,23 +77,19 @@ QString ProblemMessage(const Problem& problem, int lineBase)
     switch (problem.kind) {
     case ProblemKind::MissingLocation:
         return QStringLiteral("Нет локации %1").arg(Quoted(problem.name))
-             + SimilarText(problem.name, problem.others, lineBase);
+             + SimilarText(problem.name, problem.others, problem.more, lineBase);
     case ProblemKind::MissingMentioned:
         return QStringLiteral("Нет локации %1, с которой сравнивается %2")
                    .arg(Quoted(problem.name), problem.detail)
-             + SimilarText(problem.name, problem.others, lineBase);
+             + SimilarText(problem.name, problem.others, problem.more, lineBase);
     case ProblemKind::DynamicJump:
         if (!problem.detail.isEmpty())
             return QStringLiteral("Динамическая ссылка: на локацию, имя которой начинается с %1")
                 .arg(Quoted(problem.detail));
         return QStringLiteral("Динамическая ссылка");
-    case ProblemKind::DuplicateLocation: {
-        QStringList places;
-        for (const ProblemPlace& place : problem.others)
-            places << Place(place, lineBase);
+    case ProblemKind::DuplicateLocation:
         return QStringLiteral("Локация %1 объявлена также в %2")
-            .arg(Quoted(problem.name), places.join(QStringLiteral(", ")));
-    }
+            .arg(Quoted(problem.name), PlaceList(problem.others, problem.more, lineBase));
     case ProblemKind::MissingInclude:
         if (!problem.detail.isEmpty())
             return QStringLiteral("Файл %1 не из папки проекта: %2").arg(Quoted(problem.name), problem.detail);
@@ -90,14 +103,77 @@ QString ProblemMessage(const Problem& problem, int lineBase)
     case ProblemKind::DeadEnd:
         return QStringLiteral("Локация %1 — тупик: из неё не ведёт ни один переход").arg(Quoted(problem.name));
     case ProblemKind::UnsetVariable:
+        if (!problem.others.empty())
+            return QStringLiteral("Переменная %1 читается, но нигде не задаётся по имени; её может задавать set с "
+                                  "вычисляемым именем (%2)")
+                .arg(Quoted(problem.name), PlaceList(problem.others, problem.more, lineBase));
         if (!problem.detail.isEmpty())
             return QStringLiteral("Переменная %1 читается, но нигде не задаётся — возможно %2")
                 .arg(Quoted(problem.name), Quoted(problem.detail));
         return QStringLiteral("Переменная %1 читается, но нигде не задаётся").arg(Quoted(problem.name));
     case ProblemKind::UnreadVariable:
         return QStringLiteral("Переменная %1 задаётся, но нигде не читается").arg(Quoted(problem.name));
+    case ProblemKind::IncludeCase:
+        return QStringLiteral("Файл %1 подключён по имени, которое отличается от имени модуля %2 регистром букв")
+            .arg(Quoted(problem.name), Quoted(problem.detail));
+    case ProblemKind::OutsideInclude:
+        return QStringLiteral("Файл %1 подключён, но не входит в проект").arg(Quoted(problem.name));
+    case ProblemKind::NotIncluded:
+        return QStringLiteral("Модуль %1 не подключён: ни один include() игры не ведёт к нему").arg(Quoted(problem.name));
+    case ProblemKind::LocationNotIncluded:
+        return QStringLiteral("Нет локации %1 в подключённых файлах: она объявлена в %2, а этот модуль не подключён")
+            .arg(Quoted(problem.name), PlaceList(problem.others, problem.more, lineBase));
     }
     return QString();
+}
+
+namespace {
+
+// The module an include names: exactly, or else the one module whose name differs only by
+// letter case (byCase set); -1 for none.
+int IncludedModule(const ReferenceIndex& index, QStringView file, bool& byCase)
+{
+    byCase = false;
+    int found = -1;
+    for (int m = 0; m < index.ModuleCount(); ++m) {
+        const QString& name = index.ModuleName(m);
+        if (name == file)
+            return m;
+        if (found == -1 && name.size() == file.size() && name.compare(file, Qt::CaseInsensitive) == 0)
+            found = m;
+    }
+    byCase = found >= 0;
+    return found;
+}
+
+} // namespace
+
+std::vector<char> LoadedModules(const ReferenceIndex& index)
+{
+    const int modules = index.ModuleCount();
+    std::vector<char> loaded(std::size_t(modules), 0);
+    std::vector<int> work;
+    for (int m = 0; m < modules; ++m)
+        if (index.ModuleAt(m).main) {
+            loaded[std::size_t(m)] = 1;
+            work.push_back(m);
+        }
+    if (work.empty())
+        return std::vector<char>(std::size_t(modules), 1);
+    while (!work.empty()) {
+        const int m = work.back();
+        work.pop_back();
+        const ModuleIndex& module = index.Module(m);
+        for (const Include& include : module.includes) {
+            bool byCase = false;
+            const int to = IncludedModule(index, module.Text(include.file), byCase);
+            if (to >= 0 && !loaded[std::size_t(to)]) {
+                loaded[std::size_t(to)] = 1;
+                work.push_back(to);
+            }
+        }
+    }
+    return loaded;
 }
 
 namespace {
@@ -133,7 +209,7 @@ void Bucket(int count, std::vector<int>& start, std::vector<T>& items, Visit&& v
     visit([&](int node, const T& item) { items[std::size_t(fill[std::size_t(node)]++)] = item; });
 }
 
-Graph MakeGraph(const ReferenceIndex& index)
+Graph MakeGraph(const ReferenceIndex& index, const std::vector<char>& loaded)
 {
     Graph g;
     const int modules = index.ModuleCount();
@@ -143,6 +219,10 @@ Graph MakeGraph(const ReferenceIndex& index)
         g.offset[std::size_t(m)] = count;
         count += int(index.Module(m).sections.size());
     }
+    // A node for each name group after the sections: a jump leads to its group, the group to
+    // each of its locations, so that n jumps to n equal names cost 2n edges, not n².
+    const int groupBase = count;
+    count += index.GroupCount();
     g.jumps.assign(std::size_t(count), 0);
     g.isFunction.assign(std::size_t(count), 0);
     for (int m = 0; m < modules; ++m) {
@@ -157,12 +237,14 @@ Graph MakeGraph(const ReferenceIndex& index)
     Bucket<int>(count, g.edgeStart, g.edges, [&](auto&& add) {
         for (int m = 0; m < modules; ++m) {
             const ModuleIndex& module = index.Module(m);
-            for (std::size_t j = 0; j < module.jumps.size(); ++j) {
-                const int from = g.Node(m, module.jumps[j].section);
-                for (const DeclRef& to : index.GroupLocations(index.JumpGroup(m, int(j))))
-                    add(from, g.Node(to.module, index.LocationAt(to).section));
-            }
+            for (std::size_t j = 0; j < module.jumps.size(); ++j)
+                if (const int group = index.JumpGroup(m, int(j)); group >= 0)
+                    add(g.Node(m, module.jumps[j].section), groupBase + group);
         }
+        for (int group = 0; group < index.GroupCount(); ++group)
+            for (const DeclRef& to : index.GroupLocations(group))
+                if (loaded[std::size_t(to.module)])
+                    add(groupBase + group, g.Node(to.module, index.LocationAt(to).section));
     });
     Bucket<int>(count, g.callStart, g.calls, [&](auto&& add) {
         for (int m = 0; m < modules; ++m) {
@@ -205,7 +287,8 @@ Reachability FindReachability(const ReferenceIndex& index)
         result.locations[std::size_t(m)].assign(index.Module(m).locations.size(), Reach::Reached);
         result.jumpsOut[std::size_t(m)].assign(index.Module(m).locations.size(), false);
     }
-    const Graph g = MakeGraph(index);
+    const std::vector<char> loaded = LoadedModules(index);
+    const Graph g = MakeGraph(index, loaded);
     const int count = int(g.isFunction.size());
 
     // A jump out: one in the section itself or in a function it calls, however deep. The
@@ -257,6 +340,8 @@ Reachability FindReachability(const ReferenceIndex& index)
             return;
         const ModuleIndex& holder = index.Module(ref.module);
         const DynamicJump& jump = holder.dynamicJumps[std::size_t(ref.index)];
+        if (jump.history)
+            return; // a place the player has been in already
         QStringView prefix;
         if (jump.hasPrefix) {
             prefix = holder.Text(jump.prefix);
@@ -267,6 +352,8 @@ Reachability FindReachability(const ReferenceIndex& index)
             anySeen = true;
         }
         for (int m = 0; m < modules; ++m) {
+            if (!loaded[std::size_t(m)])
+                continue;
             const std::vector<LocationDef>& locations = index.Module(m).locations;
             for (const LocationDef& location : locations) {
                 const int node = g.Node(m, location.section);
@@ -322,14 +409,35 @@ Reachability FindReachability(const ReferenceIndex& index)
     return result;
 }
 
+namespace {
+
+// At most this many places in a problem's list: n equal names must not cost n² places.
+constexpr std::size_t kMostPlaces = 3;
+
+// Adds a place to a problem's list, or counts it among the rest.
+void AddPlace(Problem& problem, ProblemPlace place)
+{
+    if (problem.others.size() < kMostPlaces)
+        problem.others.push_back(std::move(place));
+    else
+        ++problem.more;
+}
+
+} // namespace
+
 std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& fileExists)
 {
     std::vector<Problem> problems;
+    const std::vector<char> loaded = LoadedModules(index);
+    const auto place = [&index](DeclRef ref) {
+        return ProblemPlace{index.ModuleName(ref.module), index.LocationAt(ref).span.line,
+                            index.LocationName(ref).toString()};
+    };
     // The similar names are looked up in a table of folded names, made at the first target
     // that no location has.
     QHash<QString, std::vector<DeclRef>> folded;
     bool foldedMade = false;
-    const auto similar = [&](QStringView name) {
+    const auto addSimilar = [&](Problem& problem) {
         if (!foldedMade) {
             foldedMade = true;
             for (int m = 0; m < index.ModuleCount(); ++m) {
@@ -339,23 +447,36 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
                         {m, int(i)});
             }
         }
-        std::vector<ProblemPlace> places;
-        for (const DeclRef& ref : folded.value(TrimCodes(name).toString().toCaseFolded())) {
-            const LocationDef& location = index.LocationAt(ref);
-            places.push_back({index.ModuleName(ref.module), location.span.line, index.LocationName(ref).toString()});
-        }
-        return places;
+        const auto found = folded.constFind(TrimCodes(problem.name).toString().toCaseFolded());
+        if (found == folded.constEnd())
+            return;
+        for (std::size_t k = 0; k < found->size() && k < kMostPlaces; ++k)
+            AddPlace(problem, place((*found)[k]));
+        problem.more = int(found->size()) - int(problem.others.size());
     };
 
     for (int m = 0; m < index.ModuleCount(); ++m) {
         const ModuleIndex& module = index.Module(m);
         for (std::size_t j = 0; j < module.jumps.size(); ++j) {
-            if (index.JumpGroup(m, int(j)) >= 0)
-                continue;
             const LiteralJump& jump = module.jumps[j];
-            const QStringView target = module.Target(jump);
-            problems.push_back({ProblemKind::MissingLocation, ProblemLevel::Error, m, jump.literal, target.toString(),
-                                similar(target), QString()});
+            const std::span<const DeclRef> targets = index.GroupLocations(index.JumpGroup(m, int(j)));
+            if (!targets.empty()) {
+                if (!loaded[std::size_t(m)]
+                    || std::any_of(targets.begin(), targets.end(),
+                                   [&loaded](const DeclRef& to) { return loaded[std::size_t(to.module)]; }))
+                    continue;
+                Problem problem{ProblemKind::LocationNotIncluded, ProblemLevel::Error, m, jump.literal,
+                                module.Target(jump).toString(), {}, QString()};
+                for (std::size_t k = 0; k < targets.size() && k < kMostPlaces; ++k)
+                    AddPlace(problem, place(targets[k]));
+                problem.more = int(targets.size()) - int(problem.others.size());
+                problems.push_back(std::move(problem));
+                continue;
+            }
+            Problem problem{ProblemKind::MissingLocation, ProblemLevel::Error, m, jump.literal,
+                            module.Target(jump).toString(), {}, QString()};
+            addSimilar(problem);
+            problems.push_back(std::move(problem));
         }
         for (const DynamicJump& jump : module.dynamicJumps)
             problems.push_back({ProblemKind::DynamicJump, ProblemLevel::Information, m, jump.argument, QString(), {},
@@ -364,16 +485,34 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
             const QStringView target = module.Target(mention);
             if (index.GroupOf(target, mention.targetHash) >= 0)
                 continue;
-            problems.push_back({ProblemKind::MissingMentioned, ProblemLevel::Warning, m, mention.literal,
-                                target.toString(), similar(target), LocationVariableText(mention.variable)});
+            Problem problem{ProblemKind::MissingMentioned, ProblemLevel::Warning, m, mention.literal,
+                            target.toString(), {}, LocationVariableText(mention.variable)};
+            addSimilar(problem);
+            problems.push_back(std::move(problem));
         }
         for (const Include& include : module.includes) {
             const QString file = module.Text(include.file).toString();
             const QString problem = NameProblem(file);
-            if (problem.isEmpty() && fileExists && fileExists(file))
-                continue;
+            if (problem.isEmpty()) {
+                bool byCase = false;
+                const int to = IncludedModule(index, file, byCase);
+                if (to >= 0) {
+                    if (byCase)
+                        problems.push_back({ProblemKind::IncludeCase, ProblemLevel::Warning, m, include.literal, file,
+                                            {}, index.ModuleName(to)});
+                    else if (index.ModuleAt(to).outside)
+                        problems.push_back({ProblemKind::OutsideInclude, ProblemLevel::Warning, m, include.literal,
+                                            file, {}, QString()});
+                    continue;
+                }
+                if (fileExists && fileExists(file))
+                    continue;
+            }
             problems.push_back({ProblemKind::MissingInclude, ProblemLevel::Error, m, include.literal, file, {}, problem});
         }
+        if (!loaded[std::size_t(m)])
+            problems.push_back({ProblemKind::NotIncluded, ProblemLevel::Warning, m, TextSpan{0, 0, 0},
+                                index.ModuleName(m), {}, QString()});
     }
 
     for (int group = 0; group < index.GroupCount(); ++group) {
@@ -383,10 +522,13 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         for (const DeclRef& ref : refs) {
             Problem problem{ProblemKind::DuplicateLocation, ProblemLevel::Warning, ref.module,
                             index.LocationAt(ref).span, index.LocationName(ref).toString(), {}, QString()};
-            for (const DeclRef& other : refs)
+            for (const DeclRef& other : refs) {
+                if (problem.others.size() == kMostPlaces)
+                    break;
                 if (!(other == ref))
-                    problem.others.push_back({index.ModuleName(other.module), index.LocationAt(other).span.line,
-                                              index.LocationName(other).toString()});
+                    AddPlace(problem, place(other));
+            }
+            problem.more = int(refs.size()) - 1 - int(problem.others.size());
             problems.push_back(std::move(problem));
         }
     }
@@ -398,7 +540,8 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         for (std::size_t i = 0; i < locations.size(); ++i) {
             const LocationDef& location = locations[i];
             const auto name = [&] { return index.Module(m).Name(location).toString(); };
-            switch (reach.locations[std::size_t(m)][i]) {
+            // A module the game does not load is said once, at its first line.
+            switch (loaded[std::size_t(m)] ? reach.locations[std::size_t(m)][i] : Reach::Reached) {
             case Reach::Unreachable:
                 problems.push_back({ProblemKind::Unreachable, ProblemLevel::Warning, m, location.span, name(),
                                     {}, startName});
@@ -416,17 +559,53 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         }
     }
 
+    // A set whose name is computed may give names it does not spell: one with a literal start
+    // gives every name with that start; one without may give any name.
+    // The same holds for a get: a set name whose start a computed get spells is read.
+    QSet<QString> writtenStarts, readStarts;
+    Problem anyName; // the places of the sets without a literal start
+    for (int m = 0; m < index.ModuleCount(); ++m) {
+        const ModuleIndex& module = index.Module(m);
+        for (const VariableUse& use : module.computedVariables) {
+            const bool write = use.access == VariableAccess::Write;
+            if (use.name.length > 0)
+                (write ? writtenStarts : readStarts).insert(module.Name(use).toString());
+            else if (write)
+                AddPlace(anyName, ProblemPlace{index.ModuleName(m), use.literal.line, QString()});
+        }
+    }
+    const auto startIn = [](const QSet<QString>& starts, const QString& name) {
+        for (qsizetype k = 1; k <= name.size() && !starts.isEmpty(); ++k)
+            if (starts.contains(name.left(k)))
+                return true;
+        return false;
+    };
     const std::vector<GameVariable> variables = CollectVariables(index);
+    const WrittenNames written(variables);
     for (const GameVariable& variable : variables) {
         if (variable.reads > 0 && variable.writes > 0)
             continue;
         const bool unset = variable.writes == 0;
-        const QString nearest = unset ? NearestWritten(variables, variable.name) : QString();
+        Problem problem{unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
+                        unset ? ProblemLevel::Warning : ProblemLevel::Information, 0, TextSpan{}, variable.name, {},
+                        QString()};
+        if (!unset && startIn(readStarts, variable.name))
+            continue;
+        if (unset) {
+            if (startIn(writtenStarts, variable.name))
+                continue;
+            if (!anyName.others.empty()) {
+                problem.level = ProblemLevel::Information;
+                problem.others = anyName.others;
+                problem.more = anyName.more;
+            } else {
+                problem.detail = written.Nearest(variable.name);
+            }
+        }
         for (const VariableSite& site : variable.uses) {
-            const VariableUse& use = index.Module(site.module).variables[std::size_t(site.use)];
-            problems.push_back({unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
-                                unset ? ProblemLevel::Warning : ProblemLevel::Information, site.module, use.literal,
-                                variable.name, {}, nearest});
+            problem.module = site.module;
+            problem.span = index.Module(site.module).variables[std::size_t(site.use)].literal;
+            problems.push_back(problem);
         }
     }
 

@@ -34,6 +34,10 @@ enum class ProblemKind : std::uint8_t {
     DeadEnd,           // information: no jump leads out of the location
     UnsetVariable,     // warning, at each get: the variable is read, never set
     UnreadVariable,    // information, at each set: the variable is set, never read
+    IncludeCase,       // warning: include() names a module that differs from it only by letter case
+    OutsideInclude,    // warning: include() of a file the game loads but the project does not list
+    NotIncluded,       // warning, at a module's first line: no include of the game reaches it
+    LocationNotIncluded, // error: a jump to a location declared only in a module the game does not include
 };
 
 // A place that a problem's message names.
@@ -51,11 +55,15 @@ struct Problem {
     int module = 0; // in the index's tree order
     TextSpan span;  // what to underline: the literal, the argument or the declaration line
     QString name;   // the target, the location or the included file
-    std::vector<ProblemPlace> others; // a duplicate's other declarations; a missing target's similar names
+    // A duplicate's other declarations; a missing target's similar names; the declarations of
+    // a location whose module is not included; a computed set that may give an unset name.
+    // At most three: `more` counts the rest.
+    std::vector<ProblemPlace> others;
     // Why an include's name leads out of the folder; a dynamic jump's prefix; the variable a
     // missing mention compares; the start location's name for an unreachable one; the set
     // variable within two edits of an unset one.
     QString detail;
+    int more = 0;
     bool operator==(const Problem&) const = default;
 };
 
@@ -75,7 +83,19 @@ struct Problem {
 //   Локация "конец" — тупик: из неё не ведёт ни один переход
 //   Переменная "кюч" читается, но нигде не задаётся — возможно "ключ"
 //   Переменная "x" задаётся, но нигде не читается
+//   Переменная "x" читается, но нигде не задаётся по имени; её может задавать set с вычисляемым
+//     именем (main.pua:12)  (information)
+//   Файл "Lib.pua" подключён по имени, которое отличается от имени модуля "lib.pua" регистром букв
+//   Файл "extra.pua" подключён, но не входит в проект
+//   Модуль "old.pua" не подключён: ни один include() игры не ведёт к нему
+//   Нет локации "x" в подключённых файлах: она объявлена в old.pua:3, а этот модуль не подключён
+// Lists of places name at most three and then "и ещё в N местах".
 QString ProblemMessage(const Problem& problem, int lineBase);
+
+// Which modules the game loads: the main files and what their includes bring in, followed
+// through includes of includes (an include naming a module by letter case only counts too).
+// With no main file every module counts as loaded. [module]
+std::vector<char> LoadedModules(const ReferenceIndex& index);
 
 // Whether a file of that name (as include() gives it, relative to the project's folder) is
 // there; the caller looks at the disk, a test at a list.
@@ -84,6 +104,9 @@ using FileTest = std::function<bool(const QString& name)>;
 // How each location fares from the start: the walk follows literal jumps and the functions
 // called, from the start location (the first location of the first main file) and the lines
 // of that main file before its first declaration.
+//
+// Jumps lead only to locations of the modules the game loads (LoadedModules), and a jump to
+// current_loc, previous_loc, before_loc or after_loc leads nowhere new.
 //
 // The rule for "possibly reachable": a dynamic jump met on the walk (in a reached location, in
 // a function one calls, or in that main file's preamble) may lead to any location; one whose

@@ -41,7 +41,7 @@ void ReferenceIndex::Build(const std::vector<ModuleSource>& modules)
     modules_.clear();
     modules_.reserve(modules.size());
     for (const ModuleSource& m : modules)
-        modules_.push_back({m.name, m.main, IndexModule(m.lines)});
+        modules_.push_back({m.name, m.main, IndexModule(m.lines), m.outside});
     Combine();
 }
 
@@ -74,14 +74,18 @@ int ReferenceIndex::GroupOf(QStringView name, std::uint32_t hash) const
 {
     if (slots_.empty())
         return -1;
+    // The table always keeps a free slot; the probe still stops after one round, whatever
+    // the table holds.
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    std::size_t slot = hash & mask;
+    for (std::size_t probes = 0; probes < slots_.size(); ++probes, slot = (slot + 1) & mask) {
         const Slot& at = slots_[slot];
         if (at.group < 0)
             return -1;
         if (at.hash == hash && SameUnits(GroupText(at.group), name))
             return at.group;
     }
+    return -1;
 }
 
 void ReferenceIndex::Combine()
@@ -93,8 +97,9 @@ void ReferenceIndex::Combine()
         for (const LocationDef& location : m.index.locations)
             nameLength += std::size_t(location.name.length);
     }
+    // A third of the slots at least stays free, so that every probe meets a free one.
     std::size_t size = 16;
-    while (size < locationCount + locationCount / 2)
+    while (size < locationCount + locationCount / 2 + 1)
         size *= 2;
     slots_.assign(size, Slot{});
     groupNames_.clear();
@@ -150,6 +155,8 @@ void ReferenceIndex::Combine()
 
     // What every jump and call leads to.
     groupJumps_.assign(groupNames_.size(), 0);
+    groupSelfJumps_.assign(groupNames_.size(), 0);
+    std::size_t firstLocation = 0; // of the module, in groupOf
     jumpGroups_.resize(modules_.size());
     callGroups_.resize(modules_.size());
     for (std::size_t m = 0; m < modules_.size(); ++m) {
@@ -163,9 +170,14 @@ void ReferenceIndex::Combine()
                 __builtin_prefetch(&slots_[index.jumps[j + 8].targetHash & mask]);
             const int g = GroupOf(index.Target(jump), jump.targetHash);
             groups[j] = g;
-            if (g >= 0)
+            if (g >= 0) {
                 ++groupJumps_[std::size_t(g)];
+                const Section& from = index.sections[std::size_t(jump.section)];
+                if (from.kind == Section::Location && groupOf[firstLocation + std::size_t(from.declaration)] == g)
+                    ++groupSelfJumps_[std::size_t(g)];
+            }
         }
+        firstLocation += index.locations.size();
         std::vector<int>& calls = callGroups_[m];
         calls.resize(index.callNames.size());
         for (std::size_t c = 0; c < index.callNames.size(); ++c)
@@ -223,6 +235,12 @@ int ReferenceIndex::JumpCount(QStringView name) const
 {
     const int g = GroupOf(name);
     return g < 0 ? 0 : groupJumps_[std::size_t(g)];
+}
+
+int ReferenceIndex::JumpCountFromElsewhere(QStringView name) const
+{
+    const int g = GroupOf(name);
+    return g < 0 ? 0 : groupJumps_[std::size_t(g)] - groupSelfJumps_[std::size_t(g)];
 }
 
 std::vector<LocationUse> ReferenceIndex::References(QStringView name) const

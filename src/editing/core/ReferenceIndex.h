@@ -26,6 +26,7 @@ struct ModuleSource {
     QString name;
     QStringList lines;
     bool main = false;
+    bool outside = false; // a file the game includes that the project does not list
 };
 
 // A use of a location: a literal jump or a mention.
@@ -54,6 +55,7 @@ public:
         QString name;
         bool main = false;
         ModuleIndex index;
+        bool outside = false; // included by the game, not listed in the project
     };
 
     // An index of no module.
@@ -97,6 +99,9 @@ public:
 
     // The literal jumps leading to this name.
     int JumpCount(QStringView name) const;
+    // The literal jumps leading to this name from elsewhere than a location of that name (a
+    // location's jump to itself leads nowhere new).
+    int JumpCountFromElsewhere(QStringView name) const;
     // Every use of this name (literal jumps and mentions), by module in tree order, then line
     // and column.
     std::vector<LocationUse> References(QStringView name) const;
@@ -151,6 +156,7 @@ private:
     std::vector<DeclRef> groupRefs_;
     std::vector<int> groupStart_{0};
     std::vector<int> groupJumps_;
+    std::vector<int> groupSelfJumps_; // the jumps of a group's location to its own name
     // The functions by call name.
     QHash<QString, int> functionGroups_;
     std::vector<DeclRef> functionRefs_;

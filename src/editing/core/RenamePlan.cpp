@@ -97,8 +97,10 @@ RenamePlan PlanRename(const ReferenceIndex& index, const std::vector<QStringList
             if (!SameUnits(index.Module(m).Name(location), oldName))
                 continue;
             const TextSpan span = location.span;
-            if (span.line >= lines.size() || span.column + span.length > lines.at(span.line).size()
-                || lines.at(span.line).at(span.column) != u':')
+            // The declaration must still read as indexed: an edit since would be overwritten.
+            if (span.line >= lines.size() || span.length < 1 || span.column + span.length > lines.at(span.line).size()
+                || lines.at(span.line).at(span.column) != u':'
+                || QStringView(lines.at(span.line)).sliced(span.column + 1, span.length - 1) != oldName)
                 return stale();
             edits[{m, span.line}].push_back({span.column + 1, span.length - 1});
             ++plan.places;
@@ -119,9 +121,15 @@ RenamePlan PlanRename(const ReferenceIndex& index, const std::vector<QStringList
                 continue;
             }
             edit = {span.column + 2, span.length - 4};
+            if (literal.sliced(2, literal.size() - 4) != oldName)
+                return stale();
         } else if (literal.front() == u'\'' || literal.front() == u'"') {
             const bool closed = literal.size() >= 2 && literal.back() == literal.front();
             edit = {span.column + 1, span.length - (closed ? 2 : 1)};
+            // The literal must still name the location (written with escapes, it may differ).
+            const QStringView body = literal.sliced(1, edit.length);
+            if (body != oldName && !body.contains(u'\\'))
+                return stale();
         } else {
             return stale();
         }

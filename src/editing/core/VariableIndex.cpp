@@ -33,8 +33,10 @@ int EditDistance(QStringView a, QStringView b, int limit)
 {
     if (std::abs(a.size() - b.size()) > limit)
         return limit + 1;
-    // One row of the table at a time; a row whose least entry passes the limit ends it.
-    std::vector<int> row(std::size_t(b.size()) + 1);
+    // One row of the table at a time, in a buffer this thread keeps; a row whose least entry
+    // passes the limit ends it.
+    thread_local std::vector<int> row;
+    row.resize(std::size_t(b.size()) + 1);
     std::iota(row.begin(), row.end(), 0);
     for (qsizetype i = 1; i <= a.size(); ++i) {
         int diagonal = row[0];
@@ -53,19 +55,81 @@ int EditDistance(QStringView a, QStringView b, int limit)
     return std::min(row.back(), limit + 1);
 }
 
-QString NearestWritten(const std::vector<GameVariable>& variables, QStringView name)
+int SuggestionDistance(qsizetype length)
 {
-    constexpr int kLimit = 2;
-    int best = kLimit + 1;
-    const GameVariable* nearest = nullptr;
-    for (const GameVariable& variable : variables) {
-        if (variable.writes == 0 || variable.name == name)
+    return length <= 2 ? 0 : length <= 5 ? 1 : 2;
+}
+
+namespace {
+
+constexpr int kMostDeletions = 2;
+
+// Calls `visit` with the hash of the name and of every form of it with up to `deletions`
+// units deleted (some forms more than once).
+template <class Visit>
+void VisitForms(QStringView name, int deletions, Visit&& visit)
+{
+    thread_local QString buffer;
+    visit(NameHash(name));
+    const qsizetype n = name.size();
+    if (deletions < 1 || n == 0)
+        return;
+    for (qsizetype i = 0; i < n; ++i) {
+        buffer.resize(0);
+        buffer += name.first(i);
+        buffer += name.sliced(i + 1);
+        visit(NameHash(buffer));
+        if (deletions < 2)
             continue;
-        const int distance = EditDistance(name, variable.name, std::min(kLimit, best));
-        if (distance < best) {
-            best = distance;
-            nearest = &variable;
+        for (qsizetype j = i + 1; j < n; ++j) {
+            // Both units i and j deleted: the form above without its unit j - 1.
+            QString& two = buffer;
+            const QChar kept = two[j - 1];
+            two.remove(j - 1, 1);
+            visit(NameHash(two));
+            two.insert(j - 1, kept);
         }
     }
-    return nearest ? nearest->name : QString();
+}
+
+} // namespace
+
+WrittenNames::WrittenNames(const std::vector<GameVariable>& variables) : variables_(variables)
+{
+    for (std::size_t v = 0; v < variables.size(); ++v)
+        if (variables[v].writes > 0)
+            VisitForms(variables[v].name, kMostDeletions,
+                       [this, v](std::uint32_t hash) { forms_.emplace_back(hash, int(v)); });
+    std::sort(forms_.begin(), forms_.end());
+    forms_.erase(std::unique(forms_.begin(), forms_.end()), forms_.end());
+}
+
+QString WrittenNames::Nearest(QStringView name) const
+{
+    const int limit = SuggestionDistance(name.size());
+    if (limit == 0 || forms_.empty())
+        return QString();
+    // Two names within k edits share a form with at most k units deleted from each.
+    int best = limit + 1;
+    int nearest = -1;
+    VisitForms(name, limit, [&](std::uint32_t hash) {
+        auto it = std::lower_bound(forms_.begin(), forms_.end(), std::pair<std::uint32_t, int>(hash, -1));
+        for (; it != forms_.end() && it->first == hash; ++it) {
+            const int v = it->second;
+            const GameVariable& variable = variables_[std::size_t(v)];
+            if (v == nearest || variable.name == name)
+                continue;
+            const int distance = EditDistance(name, variable.name, std::min(limit, best));
+            if (distance < best || (distance == best && distance <= limit && v < nearest)) {
+                best = distance;
+                nearest = v;
+            }
+        }
+    });
+    return nearest >= 0 && best <= limit ? variables_[std::size_t(nearest)].name : QString();
+}
+
+QString NearestWritten(const std::vector<GameVariable>& variables, QStringView name)
+{
+    return WrittenNames(variables).Nearest(name);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 // The game's variables over a project: the names that get and set calls give as literals
@@ -34,6 +36,25 @@ std::vector<GameVariable> CollectVariables(const ReferenceIndex& index);
 // limit + 1 once it is sure to be more than limit.
 int EditDistance(QStringView a, QStringView b, int limit);
 
-// The written variable nearest to `name` within two edits (the first by name among equally
-// near ones), or an empty string when none is that near.
+// How many edits a suggestion for a name of this length may be away: none for one or two
+// units (every short name is near every other), one for three to five, two above.
+int SuggestionDistance(qsizetype length);
+
+// The written variables of a project, indexed for near-name lookups in about linear time:
+// each name under itself and every form with one or two units deleted, so that a lookup
+// compares a name only with the few written names that share such a form with it.
+class WrittenNames {
+public:
+    // Indexes the variables that are written (set) at least once.
+    explicit WrittenNames(const std::vector<GameVariable>& variables);
+    // The written variable nearest to `name` within SuggestionDistance of its length, other
+    // than the name itself (the first by name among equally near ones); empty when none is.
+    QString Nearest(QStringView name) const;
+
+private:
+    const std::vector<GameVariable>& variables_;
+    std::vector<std::pair<std::uint32_t, int>> forms_; // (hash of a form, variable), sorted
+};
+
+// WrittenNames(variables).Nearest(name), for one lookup.
 QString NearestWritten(const std::vector<GameVariable>& variables, QStringView name);
