@@ -79,7 +79,7 @@ TEST(RenameRows, PlacesEditedSinceTheyWereIndexedAreRefused)
             accepted << text;
     }
     if (!accepted.isEmpty())
-        GTEST_SKIP() << "a rename is planned over places edited since indexing: " << accepted.join(u", ").toStdString()
+        ADD_FAILURE() << "a rename is planned over places edited since indexing: " << accepted.join(u", ").toStdString()
                      << "; expected: refused (\"Тексты модулей изменились\")";
 }
 

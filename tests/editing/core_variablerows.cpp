@@ -136,7 +136,7 @@ TEST(VariableRows, CompletionAfterLongStringsAndNeverInsideAnotherString)
             wrong << u"%1 (expected %2)"_s.arg(QString::fromUtf16(row.line)).arg(row.start);
     }
     if (!wrong.isEmpty())
-        GTEST_SKIP() << "completion of variables is wrong today at: " << wrong.join(u", ").toStdString()
+        ADD_FAILURE() << "completion of variables is wrong at: " << wrong.join(u", ").toStdString()
                      << "; expected: offered only inside the first argument of get or set";
 }
 
