@@ -127,7 +127,9 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
     }
 
-    void everySaveLeavesEachFileHoldingItsText()
+    // A save writes what the author changed and what is missing; a file another program wrote
+    // since keeps what that program wrote, and a file holding its text already is not replaced.
+    void aSaveLeavesFilesChangedElsewhereAndRestoresMissingOnes()
     {
         SavedGame g;
         const QString xml = g.Path(QStringLiteral("game.xml"));
@@ -141,10 +143,9 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
         QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
         g.Save();
-        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(ReadBytes(g.Path(kMain)), QByteArray("changed elsewhere"));
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
         QCOMPARE(ReadBytes(xml), kGameXml);
-        // A file that holds its text already is not replaced.
         QCOMPARE(QFileInfo(xml).lastModified(), old);
     }
 
