@@ -127,6 +127,34 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
     }
 
+    // Texts are kept as their files hold them: a save that writes an unchanged module (here, a
+    // "Сохранить как" into another folder, which writes every text) writes its bytes as they
+    // were read, whatever their line ends, while a changed module gets CR LF line ends.
+    void anUnchangedTextIsWrittenWithTheBytesItWasReadWith()
+    {
+        DiskFrame g;
+        const QByteArray mixed = "p 'lf'\nend\r\n\r\n-- \xcf\xe5\xf9\xe5\xf0\xe0\rlast";
+        const QByteArray plain = "p 'x'\n";
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/game.xml")),
+                           "<project title=\"g\" author=\"\" created=\"\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                           "<file flag=\"module\">lib\\m.pua</file>\r\n</project>\r\n"));
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/main.pua")), plain));
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/lib/m.pua")), mixed));
+        g.Open(g.Path(QStringLiteral("p/game.xml")));
+        QVERIFY(g.Editor(QStringLiteral("main.pua"), 1)); // open, and unchanged
+        g.prompter->files.push_back(g.Path(QStringLiteral("copy/game.xml")));
+        g.frame->saveProjectAs();
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/lib/m.pua"))), mixed);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/main.pua"))), plain);
+
+        g.AddLine(QStringLiteral("lib\\m.pua"), 1, QStringLiteral("p 'new'"));
+        g.Save();
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/lib/m.pua"))),
+                 QByteArray("p 'lf'\r\nend\r\n\r\n-- \xcf\xe5\xf9\xe5\xf0\xe0\r\nlast\r\np 'new'\r\n"));
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/main.pua"))), plain);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("p/lib/m.pua"))), mixed);
+    }
+
     // A save writes what the author changed and what is missing; a file another program wrote
     // since keeps what that program wrote, and a file holding its text already is not replaced.
     void aSaveLeavesFilesChangedElsewhereAndRestoresMissingOnes()
