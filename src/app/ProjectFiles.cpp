@@ -205,7 +205,6 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             break;
         }
         case FileFlag::Media:
-            AddFileNode(tree, p.contentNode, entry.name);
             ws.texts.AddContent(number, entry.name);
             break;
         }

@@ -208,7 +208,6 @@ void AddContentFile(IFrame& frame)
     if (!name)
         return;
     project* p = frame.workspace().Current();
-    AddFileNode(frame.projectTree(), p->contentNode, *name);
     frame.workspace().texts.AddContent(p->number, *name);
     p->contentNode->setExpanded(true);
     p->modified = true;
@@ -227,7 +226,6 @@ void RemoveSelectedItem(IFrame& frame)
     // The project file still lists the item: unmarked, the removal would be lost at the close
     // without a question.
     ws.projects[std::size_t(place.project)].modified = true;
-    frame.projectTree().DeleteNode(node);
 }
 
 void TreeKeyUp(IFrame& frame, int key)

@@ -158,7 +158,6 @@ private Q_SLOTS:
         StructureWindow* w = ShowStructure(*c.form);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         QCOMPARE(c.ws().currentProject, other);
-        AddFileNode(c->projectTree(), c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
         c.ws().texts.AddText(c.ws().projects[0].number, FileFlag::Module, QStringLiteral("new.pua"), {}, false);
         QCOMPARE(w->refreshAction->text(), QStringLiteral("Обновить"));
         QCOMPARE(w->refreshAction->shortcut(), QKeySequence(Qt::Key_F5));
