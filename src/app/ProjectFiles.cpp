@@ -227,7 +227,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             frame.prompter().Warn(frame.FrameWidget(), warning);
 
     if (openMain && !mainName.isEmpty())
-        if (EditorWindow* editor = OpenModule(frame, mainName))
+        if (EditorWindow* editor = OpenModule(frame, number, mainName))
             editor->showMaximized();
     return true;
 }

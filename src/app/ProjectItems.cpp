@@ -178,7 +178,7 @@ void CreateModule(IFrame& frame)
     AddModuleText(frame, *p, FileFlag::Module, *name, {}, false);
     p->modulesNode->setExpanded(true);
     p->modified = true;
-    OpenModule(frame, *name);
+    OpenModule(frame, p->number, *name);
 }
 
 void AddModuleFile(IFrame& frame)
@@ -254,7 +254,7 @@ void TreeDblClick(IFrame& frame)
         return;
     const QString name = node->text(0);
     if (ws.Current()->node != name)
-        OpenModule(frame, name);
+        OpenModule(frame, ws.Current()->number, name);
 }
 
 void PreparePopup(IFrame& frame, QTreeWidgetItem* node, const PopupActions& actions)

@@ -244,7 +244,7 @@ private Q_SLOTS:
     void structureCounts()
     {
         Links f;
-        StructureWindow* window = ShowStructure(*f.form);
+        StructureWindow* window = ShowStructure(*f.form, f.form->workspace().currentProject);
         QVERIFY(window);
         const auto node = [&](const QString& module, const QString& name) -> QTreeWidgetItem* {
             for (int m = 0; m < window->tree->topLevelItemCount(); ++m) {
@@ -303,7 +303,7 @@ private Q_SLOTS:
         EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
         QVERIFY(main);
         QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
-        EditorWindow* items = OpenModule(*f.form, QStringLiteral("items.pua"));
+        EditorWindow* items = OpenModule(*f.form, f.form->workspace().currentProject, QStringLiteral("items.pua"));
         QVERIFY(items);
         QSemaphore release;
         f.Keeper().Workers().start([&release] { release.acquire(); });

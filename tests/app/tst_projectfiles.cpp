@@ -278,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QString, failing);
         SavedGame g;
         g.Save(g.Path(QStringLiteral("game.xml")));
-        OpenModule(*g.frame, kUtil);
+        OpenModule(*g.frame, g.frame->workspace().currentProject, kUtil);
         for (EditorWindow* editor : {g.Editor(kMain, 1), g.Editor(kUtil, 1)}) {
             editor->editor->SetLines({QStringLiteral("изменено")});
             editor->modified = true;
