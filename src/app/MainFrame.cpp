@@ -17,6 +17,7 @@
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "workspace/PropertiesDialog.h"
+#include "workspace/ProjectEntry.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -128,6 +129,9 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     // A text changed anywhere (a rename of a closed module, a restore) reaches the recovery and
     // the unsaved marks without its changer telling them.
     connect(&workspace_.texts, &ModuleTexts::TextChanged, this, [this] { recovery_->Changed(); });
+    // The tree shows the store's files: whoever adds or takes out a file leaves the nodes to it.
+    connect(&workspace_.texts, &ModuleTexts::FilesChanged, this,
+            [this](int number) { RunGuarded([&] { ShowFiles(*projectTree_, workspace_, number); }); });
     connect(&workspace_.texts, &ModuleTexts::ChangedMarks, this, [this] {
         RunGuarded([this] {
             RefreshMarks();

@@ -4,7 +4,6 @@
 #include "editing/core/NameLists.h"
 #include "editing/ModuleEntry.h"
 #include "editing/EditorWindow.h"
-#include "platform/core/AtOnce.h"
 #include "platform/core/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
@@ -16,20 +15,17 @@
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"
 #include "workspace/core/ProjectRead.h"
+#include "workspace/core/SavePlan.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSet>
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// Threads that turn the texts into bytes at a save: 500 modules of 72 KB take 30-45 ms in one.
-constexpr unsigned kConverters = 4;
 
 // The full path of a project file in the platform's form, and the folder that holds it.
 QString FullPath(const QString& path)
@@ -54,32 +50,25 @@ bool SaveProject(IFrame& frame, const QString& path)
     if (!current)
         return false;
     const int number = current->number;
-    const QString projectFile = FullPath(path);
-    const QString folder = FolderOf(projectFile);
+    const project& p = *current;
 
-    // The editors' texts go to the store first; their marks clear only once all is written. An
-    // editor of a removed module holds a text no file takes: it keeps its mark.
+    // The editors' texts go to the store first; the marks clear only once all is written. An
+    // editor of a removed module holds a text no file takes: it keeps its mark. An editor that
+    // holds what the store does is not taken: that would count its text as changed.
     QList<QPointer<EditorWindow>> editors;
     for (QMdiSubWindow* window : frame.ChildWindows()) {
         auto* editor = qobject_cast<EditorWindow*>(window);
         if (!editor || editor->Tag != number || !ws.texts.HasText(number, editor->Caption()))
             continue;
-        ws.texts.SetLines(number, editor->Caption(), editor->editor->GetLines());
+        const QString name = editor->Caption();
+        if (QStringList lines = editor->editor->GetLines();
+            editor->modified || ws.texts.Changed(number, name) || lines != ws.texts.Stored(number, name)->Lines())
+            ws.texts.SetLines(number, name, lines);
         editors << editor;
     }
 
-    // Every file's bytes first, so that characters Windows-1251 lacks are asked about before
-    // anything is written.
-    struct Pending {
-        QString path;
-        QByteArray bytes;
-        QString text; // its module text; none for the project file
-    };
-    std::vector<Pending> pending;
-    QStringList outside;
-    const project& p = *current;
-    if (!FitsAnsi(p.title) || !FitsAnsi(p.author) || !FitsAnsi(p.created))
-        outside << QStringLiteral("%1, строка 1").arg(Quoted(QFileInfo(projectFile).fileName()));
+    const SavePlan plan = PlanSave(
+        ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries});
     auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
         frame.prompter().Warn(frame.FrameWidget(),
                               QStringLiteral("Проект %1 не сохранён, ни один его файл не изменён: не удалось записать "
@@ -87,80 +76,31 @@ bool SaveProject(IFrame& frame, const QString& path)
                                   .arg(Quoted(title), Quoted(file), reason));
         return false;
     };
-    std::vector<ProjectFileEntry> listed;
-    const bool samePlace = projectFile == p.filename;
-    for (const FileFlag flag : {FileFlag::Main, FileFlag::Module, FileFlag::Media}) {
-        const QStringList names = ws.texts.Names(number, flag);
-        // Entries kept aside go back into the project file as they were read; they have no
-        // text to write.
-        for (const QString& name : WithKeptNames(names, flag, p.keptEntries))
-            listed.push_back({flag, name});
-        for (const QString& name : names) {
-            if (!FitsAnsi(name))
-                outside << QStringLiteral("имя %1").arg(Quoted(name));
-            if (flag == FileFlag::Media)
-                continue;
-            if (const QString problem = NameProblem(name); !problem.isEmpty())
-                return fail(FileSystemPath(folder, name), problem);
-            // A name that differs from its file only in letter case writes that file, never a
-            // second one beside it.
-            const DiskMatch match = MatchOnDisk(folder, name);
-            if (match.ambiguous())
-                return fail(match.path, AmbiguityReason(match));
-            // Every text, so that each file holds its text after the save; those that hold it
-            // already are left alone below.
-            if (ws.texts.HasText(number, name))
-                pending.push_back({match.path, QByteArray(), name});
-        }
-    }
-    // The texts' bytes, several at once: each text is read by one thread only.
-    std::vector<int> firstOutside(pending.size(), 0);
-    ForEachAtOnce(int(pending.size()), kConverters, [&](int i) {
-        Pending& file = pending[std::size_t(i)];
-        file.bytes = ws.texts.Stored(number, file.text)->FileBytes(&firstOutside[std::size_t(i)]);
-        return true;
-    });
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        if (firstOutside[i])
-            outside << QStringLiteral("%1, строка %2").arg(Quoted(pending[i].text)).arg(firstOutside[i]);
-    const ProjectFileContent content{p.title, p.author, p.created, std::move(listed)};
-    if (!outside.isEmpty()) {
-        const QString question =
-            QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
-                           "\"?\". Они есть здесь: %1. Сохранить всё равно?")
-                .arg(outside.join(QStringLiteral("; ")));
-        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
-            return false;
-    }
-    pending.push_back({projectFile, ProjectFileBytes(content)});
-
-    // Nothing is written through a link that leads out of the folder, and what stands where a
-    // file goes must be a file: both are found before anything is written.
-    ProjectFolderCheck inside(folder);
-    for (const Pending& file : pending) {
-        if (!file.text.isEmpty())
-            if (const QString problem = inside.Problem(file.path); !problem.isEmpty())
-                return fail(file.path, problem);
-        const QFileInfo info(file.path);
-        if (info.exists() && !info.isFile())
-            return fail(file.path, info.isDir() ? QStringLiteral("на его месте папка")
-                                                : QStringLiteral("на его месте не обычный файл, а канал или устройство"));
-    }
-
-    // A file in the way that this project never read or wrote (another project's main file
-    // of the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
-    QStringList foreign;
-    for (const Pending& file : pending) {
-        const bool owned = samePlace && (file.text.isEmpty() || ws.texts.OwnsFile(number, file.text));
-        if (!owned && QFileInfo::exists(file.path) && !FileHolds(file.path, file.bytes))
-            foreign << Quoted(QDir::toNativeSeparators(file.path));
-    }
-    if (!foreign.isEmpty()) {
-        const QString question = QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?")
-                                     .arg(foreign.join(QStringLiteral(", ")));
-        if (frame.prompter().Confirm(frame.FrameWidget(), question) != Answer::Yes)
-            return false;
-    }
+    if (plan.refusal)
+        return fail(plan.refusal->path, plan.refusal->reason);
+    const auto agreed = [&frame](const QStringList& places, const QString& question, const QString& between) {
+        return places.isEmpty()
+               || frame.prompter().Confirm(frame.FrameWidget(), question.arg(places.join(between))) == Answer::Yes;
+    };
+    const auto quotedAll = [](const QStringList& paths) {
+        QStringList quoted;
+        for (const QString& one : paths)
+            quoted << Quoted(one);
+        return quoted;
+    };
+    if (!agreed(plan.outside, QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут "
+                                             "записаны как \"?\". Они есть здесь: %1. Сохранить всё равно?"),
+                QStringLiteral("; ")))
+        return false;
+    // A file in the way that this project never read or wrote (another project's main file of
+    // the same name, whatever lies where a "Save as" goes) is someone's work: asked about.
+    if (!agreed(quotedAll(plan.inTheWay), QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?"),
+                QStringLiteral(", ")))
+        return false;
+    if (!agreed(quotedAll(plan.changedOnDisk),
+                QStringLiteral("Эти файлы изменены на диске после того, как были прочитаны: %1. Заменить их?"),
+                QStringLiteral(", ")))
+        return false;
 
     // The folders the files go to; those this save makes go again when it fails.
     QStringList made;
@@ -168,43 +108,22 @@ bool SaveProject(IFrame& frame, const QString& path)
         for (auto folder = made.crbegin(); folder != made.crend(); ++folder)
             QDir().rmdir(*folder);
     };
-    QSet<QString> folders;
-    for (const Pending& file : pending) {
-        const QString subfolder = QFileInfo(file.path).absolutePath();
-        if (folders.contains(subfolder))
-            continue;
-        folders.insert(subfolder);
-        QStringList missing; // from the top one down
-        for (QString up = subfolder; !QFileInfo(up).isDir(); up = QFileInfo(up).absolutePath()) {
-            if (QFileInfo::exists(up) || QFileInfo(up).absolutePath() == up) {
-                removeMade();
-                return fail(file.path, QFileInfo::exists(up)
-                                           ? QStringLiteral("не удаётся создать папку %1: на её месте файл").arg(Quoted(up))
-                                           : QStringLiteral("нет диска %1").arg(Quoted(up)));
-            }
-            missing.prepend(up);
+    for (const QString& folder : plan.folders) {
+        if (!QDir().mkdir(folder)) {
+            removeMade();
+            return fail(folder, QStringLiteral("не удаётся создать папку %1").arg(Quoted(folder)));
         }
-        for (const QString& one : std::as_const(missing)) {
-            if (!QDir().mkdir(one)) {
-                removeMade();
-                return fail(file.path, QStringLiteral("не удаётся создать папку %1").arg(Quoted(one)));
-            }
-            made << one;
-        }
+        made << folder;
     }
 
-    // Only the files that change are written, the project file (last in the list) last of all.
     std::vector<FileBytes> changing;
-    std::vector<const Pending*> changed;
-    for (const Pending& file : pending) {
-        if (FileHolds(file.path, file.bytes))
-            continue;
+    for (const PlannedFile& file : plan.files)
         changing.push_back({file.path, file.bytes});
-        changed.push_back(&file);
-    }
-    const FileSetResult written = WriteFilesWhole(changing, folder);
+    // The record of the save goes into the folder of the project file, where the next open of
+    // the project finds it should a kill cut the save off.
+    const FileSetResult written = WriteFilesWhole(changing, FolderOf(FullPath(path)));
     if (!written.ok()) {
-        const Pending& failed = *changed[std::size_t(written.failed)];
+        const PlannedFile& failed = plan.files[std::size_t(written.failed)];
         if (!written.replacing) {
             removeMade();
             return fail(failed.path, written.reason);
@@ -212,9 +131,10 @@ bool SaveProject(IFrame& frame, const QString& path)
         // Only the file system fails a rename: what is new already is said.
         QStringList replaced;
         for (const int i : written.replaced) {
-            replaced << Quoted(changed[std::size_t(i)]->path);
-            if (!changed[std::size_t(i)]->text.isEmpty())
-                ws.texts.SetOwnsFile(number, changed[std::size_t(i)]->text, true);
+            const PlannedFile& file = plan.files[std::size_t(i)];
+            replaced << Quoted(file.path);
+            if (!file.text.isEmpty())
+                ws.texts.SetOwnsFile(number, file.text, true);
         }
         frame.prompter().Warn(
             frame.FrameWidget(),
@@ -225,14 +145,15 @@ bool SaveProject(IFrame& frame, const QString& path)
                                               .arg(replaced.join(QStringLiteral(", ")))));
         return false;
     }
-    for (const Pending& file : pending)
-        if (!file.text.isEmpty())
-            ws.texts.SetOwnsFile(number, file.text, true);
+    // Every text is in its file now: written, held already, or unchanged in a file it owned.
+    for (const TextName& text : ws.texts.Texts(number))
+        ws.texts.SetOwnsFile(number, text.name, true);
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
         return false;
     project& saved = ws.projects[std::size_t(index)];
+    const QString projectFile = FullPath(path);
     const bool renamed = saved.filename != projectFile;
     saved.filename = projectFile;
     saved.modified = false;
@@ -287,7 +208,6 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             break;
         }
         case FileFlag::Media:
-            AddFileNode(tree, p.contentNode, entry.name);
             ws.texts.AddContent(number, entry.name);
             break;
         }
@@ -319,7 +239,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
             frame.prompter().Warn(frame.FrameWidget(), warning);
 
     if (openMain && !mainName.isEmpty())
-        if (EditorWindow* editor = OpenModule(frame, mainName))
+        if (EditorWindow* editor = OpenModule(frame, number, mainName))
             editor->showMaximized();
     return true;
 }

@@ -178,7 +178,7 @@ void CreateModule(IFrame& frame)
     AddModuleText(frame, *p, FileFlag::Module, *name, {}, false);
     p->modulesNode->setExpanded(true);
     p->modified = true;
-    OpenModule(frame, *name);
+    OpenModule(frame, p->number, *name);
 }
 
 void AddModuleFile(IFrame& frame)
@@ -208,7 +208,6 @@ void AddContentFile(IFrame& frame)
     if (!name)
         return;
     project* p = frame.workspace().Current();
-    AddFileNode(frame.projectTree(), p->contentNode, *name);
     frame.workspace().texts.AddContent(p->number, *name);
     p->contentNode->setExpanded(true);
     p->modified = true;
@@ -227,7 +226,6 @@ void RemoveSelectedItem(IFrame& frame)
     // The project file still lists the item: unmarked, the removal would be lost at the close
     // without a question.
     ws.projects[std::size_t(place.project)].modified = true;
-    frame.projectTree().DeleteNode(node);
 }
 
 void TreeKeyUp(IFrame& frame, int key)
@@ -256,7 +254,7 @@ void TreeDblClick(IFrame& frame)
         return;
     const QString name = node->text(0);
     if (ws.Current()->node != name)
-        OpenModule(frame, name);
+        OpenModule(frame, ws.Current()->number, name);
 }
 
 void PreparePopup(IFrame& frame, QTreeWidgetItem* node, const PopupActions& actions)

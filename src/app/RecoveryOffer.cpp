@@ -83,7 +83,6 @@ void ApplyProjectRecord(IFrame& frame, int number, const RecoveryRecord& record)
         if (ws.texts.Names(number, entry.flag).contains(entry.name))
             continue;
         if (entry.flag == FileFlag::Media) {
-            AddFileNode(frame.projectTree(), p.contentNode, entry.name);
             ws.texts.AddContent(number, entry.name);
         } else {
             AddModuleText(frame, p, entry.flag, entry.name, {}, false);

@@ -53,7 +53,7 @@ QStringList WindowListEntries(const QList<QMdiSubWindow*>& windows, const Worksp
 
 void MainFrame::showStructure()
 {
-    ShowStructure(*this);
+    ShowStructure(*this, workspace_.currentProject);
 }
 
 void MainFrame::showProblems()

@@ -39,7 +39,7 @@ EditorWindow* FindReplaceCommands::TargetEditor()
     if (EditorWindow* editor = FindEditor(frame_, name, number, false))
         return editor;
     // An empty window would stand in for the module's text, and saving it would lose the text.
-    return OpenModule(frame_, name);
+    return OpenModule(frame_, number, name);
 }
 
 void FindReplaceCommands::find()

@@ -77,7 +77,3 @@ EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, 
     return editor;
 }
 
-EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place)
-{
-    return OpenModule(frame, frame.workspace().currentProject, name, place);
-}

@@ -20,5 +20,3 @@ EditorWindow* FindEditor(IFrame& frame, const QString& name, int projectNumber, 
 // entry. A name the project lacks opens nothing. A window made for it comes at `place` when
 // one is given. Returns the module's window, or none when nothing opened.
 EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, const QRect& place = {});
-// The same for a module of the current project.
-EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place = {});

@@ -2,13 +2,11 @@
 
 #include "editing/Outline.h"
 #include "workspace/Frame.h"
-#include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
 
 void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QString& name, StoredText text,
                    bool ownsFile)
 {
-    AddFileNode(frame.projectTree(), flag == FileFlag::Main ? owner.mainNode : owner.modulesNode, name);
     // An empty text declares nothing: the lists need no merge for it.
     if (text.LineCount() > 0)
         BuildOutline(frame.names(), text.Lines());

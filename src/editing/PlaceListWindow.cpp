@@ -69,7 +69,7 @@ bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line
     if (!ws.ProjectExists(projectNumber))
         return false;
     ws.SetCurrentProject(projectNumber);
-    EditorWindow* window = OpenModule(frame, module);
+    EditorWindow* window = OpenModule(frame, projectNumber, module);
     if (!window)
         return false;
     CodeEditor& edit = *window->editor;

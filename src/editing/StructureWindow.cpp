@@ -202,11 +202,6 @@ void StructureWindow::refresh()
         ShowStructure(frame_, Tag);
 }
 
-StructureWindow* ShowStructure(IFrame& frame)
-{
-    return ShowStructure(frame, frame.workspace().currentProject);
-}
-
 StructureWindow* ShowStructure(IFrame& frame, int projectNumber)
 {
     Workspace& ws = frame.workspace();

@@ -58,9 +58,7 @@ inline const QString kStartHint = QStringLiteral("Начальная локац�
 // The caption of a project's structure window.
 QString StructureCaption(const QString& title);
 
-// Opens the current project's structure window, or finds it by its caption and rebuilds it
-// keeping what was expanded and selected; brings it to the front and returns it. None when no
-// project is open.
-StructureWindow* ShowStructure(IFrame& frame);
-// The same for the project with that number, the current project staying as it is.
+// Opens the structure window of the project with that number, or finds it by its caption and
+// rebuilds it keeping what was expanded and selected; brings it to the front and returns it. The
+// current project stays as it is. None when no project has that number.
 StructureWindow* ShowStructure(IFrame& frame, int projectNumber);

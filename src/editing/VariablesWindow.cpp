@@ -69,7 +69,7 @@ void VariablesWindow::openUse(QTreeWidgetItem* item)
     // A window of another project opens nothing: modules open in the current project.
     if (Tag != ws.currentProject)
         return;
-    EditorWindow* window = OpenModule(frame_, module);
+    EditorWindow* window = OpenModule(frame_, Tag, module);
     if (!window)
         return;
     CodeEditor& edit = *window->editor;

@@ -8,8 +8,13 @@ class TreeView;
 // Brings a project record into the workspace, the one way every project enters it (new,
 // opened, restored): the record is appended with the number NextProjectNumber gives, its
 // branch (root with the title, "Главный", "Модули", "Контент") is added last in the tree, and
-// it becomes the current project. Returns its number.
+// it becomes the current project, its sections showing the files it has in the store already.
+// Returns its number.
 int EnterWorkspace(Workspace& ws, TreeView& tree, project record);
 
-// Adds a file node (main file, module or content) last under a section node of a project.
-QTreeWidgetItem* AddFileNode(TreeView& tree, QTreeWidgetItem* section, const QString& name);
+// Makes the file nodes of the project's sections what the store says its files are, in order:
+// the tree is a view of the store, and follows it after each change (ModuleTexts::FilesChanged).
+// The node of a file that stays keeps its children and expanded state; a project without a record
+// (not entered yet, or closed) is left alone. Appending one file, as loading does, costs no walk
+// over the others.
+void ShowFiles(TreeView& tree, const Workspace& ws, int number);

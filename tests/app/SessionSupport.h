@@ -46,7 +46,6 @@ inline int AddProject(MainFrame& frame, const QString& title,
     const int number = EnterWorkspace(ws, frame.projectTree(), record);
     const project& p = ws.projects[ws.ProjectIndex(number)];
     for (qsizetype i = 0; i < files.size(); ++i) {
-        AddFileNode(frame.projectTree(), i == 0 ? p.mainNode : p.modulesNode, files[i].first);
         ws.texts.AddText(number, i == 0 ? FileFlag::Main : FileFlag::Module, files[i].first,
                          StoredText::FromLines(files[i].second), true);
     }

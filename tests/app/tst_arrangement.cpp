@@ -29,7 +29,7 @@ struct TwoProjects : Session {
     EditorWindow* Open(int project, const QString& module)
     {
         ws().SetCurrentProject(project);
-        OpenModule(*form, module);
+        OpenModule(*form, form->workspace().currentProject, module);
         return FindEditor(*form, module, project, false);
     }
     void Change(EditorWindow* editor, const QString& text)
@@ -55,7 +55,7 @@ private Q_SLOTS:
         EditorWindow* first = t.Open(1, kMain);
         EditorWindow* second = t.Open(1, kItems);
         second->showMaximized();
-        StructureWindow* structure = ShowStructure(*t.form);
+        StructureWindow* structure = ShowStructure(*t.form, t.form->workspace().currentProject);
         QVERIFY(first && second && structure);
 
         t->action(Command::WorkingLayout1)->trigger();
@@ -83,7 +83,7 @@ private Q_SLOTS:
         t.Open(1, kMain);
         EditorWindow* changed = t.Open(1, kItems);
         t.Open(2, kMain);
-        ShowStructure(*t.form);
+        ShowStructure(*t.form, t.form->workspace().currentProject);
         t.Change(changed, QStringLiteral("x"));
         t.prompter->answers = {Answer::Cancel};
         t->action(Command::CloseAllWindows)->trigger();

@@ -152,7 +152,7 @@ private Q_SLOTS:
         check(true, false); // a project and no window
         QCOMPARE(f.prompter->asked.size(), 1); // only the folder chooser
 
-        OpenModule(*f.form, QStringLiteral("новый.pua"));
+        OpenModule(*f.form, f.form->workspace().currentProject, QStringLiteral("новый.pua"));
         check(true, true);
     }
 

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QHeaderView>
 #include <QSemaphore>
+#include <QStatusBar>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
@@ -169,6 +170,49 @@ private Q_SLOTS:
         QCOMPARE(edit.GetLines(), after);
     }
 
+    // Switching windows connects nothing again: after twenty switches one Ctrl+click runs the
+    // jump once, and it still goes where it should.
+    void windowSwitchesLeaveOneJumpPerClick()
+    {
+        Links f;
+        QVERIFY(f.active);
+        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(main);
+        Links::PressAt(main, 21, 3, Qt::Key_F12); // осмотреться() opens items.pua
+        EditorWindow* items = f.Active();
+        QVERIFY(items && items != main);
+        for (int i = 0; i < 20; ++i)
+            f->ActivateChildWindow(i % 2 ? main : items);
+        QCOMPARE(f.Active(), main);
+
+        // Every run of the jump on a comment says so in the status line: each message is
+        // cleared at once, so that the same text said again is heard again.
+        QStatusBar* status = f->statusBar();
+        QStringList said;
+        QObject::connect(status, &QStatusBar::messageChanged, status, [&](const QString& text) {
+            if (text.isEmpty())
+                return;
+            said << text;
+            status->clearMessage();
+        });
+        const auto ctrlClick = [](EditorWindow* window, int line, int column) {
+            CodeEditor& edit = *window->editor;
+            edit.setFirstVisibleLine(line); // a small window may show the line nowhere else
+            const long at = edit.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + column;
+            const QPoint point(int(edit.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)),
+                               int(edit.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 3);
+            QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        };
+        ctrlClick(main, 0, 3);
+        QCOMPARE(said, QStringList{QStringLiteral("Здесь нет ни ссылки на локацию, ни имени функции")});
+
+        f->ActivateChildWindow(main);
+        items->editor->SetCaretY(1);
+        ctrlClick(main, 21, 3); // осмотреться() -> the function in items.pua
+        QCOMPARE(f.Active(), items);
+        QCOMPARE(items->editor->CaretY() - 1, 2);
+    }
+
     // F8: the project's rows in order; Enter opens one; fixing the text takes its row away.
     void problemsWindow()
     {
@@ -223,7 +267,7 @@ private Q_SLOTS:
     void structureCounts()
     {
         Links f;
-        StructureWindow* window = ShowStructure(*f.form);
+        StructureWindow* window = ShowStructure(*f.form, f.form->workspace().currentProject);
         QVERIFY(window);
         const auto node = [&](const QString& module, const QString& name) -> QTreeWidgetItem* {
             for (int m = 0; m < window->tree->topLevelItemCount(); ++m) {
@@ -289,7 +333,7 @@ private Q_SLOTS:
         EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
         QVERIFY(main);
         QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
-        EditorWindow* items = OpenModule(*f.form, QStringLiteral("items.pua"));
+        EditorWindow* items = OpenModule(*f.form, f.form->workspace().currentProject, QStringLiteral("items.pua"));
         QVERIFY(items);
         QSemaphore release;
         f.Keeper().Workers().start([&release] { release.acquire(); });

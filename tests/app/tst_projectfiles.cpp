@@ -127,7 +127,37 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
     }
 
-    void everySaveLeavesEachFileHoldingItsText()
+    // Texts are kept as their files hold them: a save that writes an unchanged module (here, a
+    // "Сохранить как" into another folder, which writes every text) writes its bytes as they
+    // were read, whatever their line ends, while a changed module gets CR LF line ends.
+    void anUnchangedTextIsWrittenWithTheBytesItWasReadWith()
+    {
+        DiskFrame g;
+        const QByteArray mixed = "p 'lf'\nend\r\n\r\n-- \xcf\xe5\xf9\xe5\xf0\xe0\rlast";
+        const QByteArray plain = "p 'x'\n";
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/game.xml")),
+                           "<project title=\"g\" author=\"\" created=\"\">\r\n<file flag=\"main\">main.pua</file>\r\n"
+                           "<file flag=\"module\">lib\\m.pua</file>\r\n</project>\r\n"));
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/main.pua")), plain));
+        QVERIFY(WriteBytes(g.Path(QStringLiteral("p/lib/m.pua")), mixed));
+        g.Open(g.Path(QStringLiteral("p/game.xml")));
+        QVERIFY(g.Editor(QStringLiteral("main.pua"), 1)); // open, and unchanged
+        g.prompter->files.push_back(g.Path(QStringLiteral("copy/game.xml")));
+        g.frame->saveProjectAs();
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/lib/m.pua"))), mixed);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/main.pua"))), plain);
+
+        g.AddLine(QStringLiteral("lib\\m.pua"), 1, QStringLiteral("p 'new'"));
+        g.Save();
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/lib/m.pua"))),
+                 QByteArray("p 'lf'\r\nend\r\n\r\n-- \xcf\xe5\xf9\xe5\xf0\xe0\r\nlast\r\np 'new'\r\n"));
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("copy/main.pua"))), plain);
+        QCOMPARE(ReadBytes(g.Path(QStringLiteral("p/lib/m.pua"))), mixed);
+    }
+
+    // A save writes what the author changed and what is missing; a file another program wrote
+    // since keeps what that program wrote, and a file holding its text already is not replaced.
+    void aSaveLeavesFilesChangedElsewhereAndRestoresMissingOnes()
     {
         SavedGame g;
         const QString xml = g.Path(QStringLiteral("game.xml"));
@@ -141,10 +171,9 @@ private Q_SLOTS:
         QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
         QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
         g.Save();
-        QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
+        QCOMPARE(ReadBytes(g.Path(kMain)), QByteArray("changed elsewhere"));
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
         QCOMPARE(ReadBytes(xml), kGameXml);
-        // A file that holds its text already is not replaced.
         QCOMPARE(QFileInfo(xml).lastModified(), old);
     }
 
@@ -249,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QString, failing);
         SavedGame g;
         g.Save(g.Path(QStringLiteral("game.xml")));
-        OpenModule(*g.frame, kUtil);
+        OpenModule(*g.frame, g.frame->workspace().currentProject, kUtil);
         for (EditorWindow* editor : {g.Editor(kMain, 1), g.Editor(kUtil, 1)}) {
             editor->editor->SetLines({QStringLiteral("изменено")});
             editor->modified = true;

@@ -318,7 +318,7 @@ private Q_SLOTS:
         f.prompter->texts = {QStringLiteral("a.pua"), QStringLiteral("b.pua")};
         f.frame->createModule();
         f.frame->createModule();
-        OpenModule(*f.frame, QStringLiteral("b.pua"));
+        OpenModule(*f.frame, f.frame->workspace().currentProject, QStringLiteral("b.pua"));
         EditorWindow* editor = f.Editor(QStringLiteral("b.pua"), 1);
         editor->editor->SetLines({QStringLiteral("p 'b'")});
         editor->modified = true;

@@ -100,7 +100,7 @@ struct ChangedGame : DiskFrame {
     {
         xml = WriteGame(tmp.path());
         Open(xml);
-        OpenModule(*frame, kUtil);
+        OpenModule(*frame, frame->workspace().currentProject, kUtil);
         ChangeEveryFile(*frame);
         before = Snapshot(tmp.path());
         prompter->asked.clear();
@@ -254,7 +254,7 @@ int RunChild(const QString& mode)
         // The game with every file changed, then "Запустить": a save, and the run only after it.
         if (!LoadProject(frame, project, true))
             return 2;
-        OpenModule(frame, kUtil);
+        OpenModule(frame, frame.workspace().currentProject, kUtil);
         ChangeEveryFile(frame);
         frame.workspace().interpreter = QStringLiteral("ksalta %s");
         frame.runProject();

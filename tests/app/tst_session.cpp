@@ -107,11 +107,11 @@ private Q_SLOTS:
             ws.projects[1].mainNode->setExpanded(false);
 
             ws.SetCurrentProject(1);
-            StructureWindow* structure = ShowStructure(*a.form);
+            StructureWindow* structure = ShowStructure(*a.form, a.form->workspace().currentProject);
             QVERIFY(structure);
             structure->setGeometry(300, 40, 250, 320);
             ws.SetCurrentProject(5);
-            OpenModule(*a.form, kMain);
+            OpenModule(*a.form, a.form->workspace().currentProject, kMain);
             EditorWindow* editor = FindEditor(*a.form, kMain, 5, false);
             QVERIFY(editor);
             editor->setGeometry(10, 20, 420, 310);
@@ -227,8 +227,8 @@ private Q_SLOTS:
             a->activated();
             QVERIFY(LoadProject(*a.form, file, false));
             a.ws().projects[0].modulesNode->setExpanded(true);
-            OpenModule(*a.form, kMain);
-            a->ActivateChildWindow(OpenModule(*a.form, QStringLiteral("items.pua")));
+            OpenModule(*a.form, a.form->workspace().currentProject, kMain);
+            a->ActivateChildWindow(OpenModule(*a.form, a.form->workspace().currentProject, QStringLiteral("items.pua")));
             QVERIFY(a->close());
         }
         QVERIFY(QFile::remove(items));
@@ -469,7 +469,7 @@ private Q_SLOTS:
         Session s(path);
         s->activated();
         const int number = AddProject(*s.form, QStringLiteral("Пещера"), {{kMain, {QStringLiteral("старое")}}});
-        OpenModule(*s.form, kMain);
+        OpenModule(*s.form, s.form->workspace().currentProject, kMain);
         EditorWindow* editor = Editor(*s.form, kMain, number);
         QVERIFY(editor);
         editor->editor->setFocus();

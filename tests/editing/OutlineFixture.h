@@ -41,7 +41,7 @@ struct OutlineFixture {
     }
     EditorWindow* Open(const QString& name)
     {
-        OpenModule(*frame, name);
+        OpenModule(*frame, frame->workspace().currentProject, name);
         return FindEditor(*frame, name, ws().currentProject, false);
     }
     static QStringList Captions(const QComboBox* list)

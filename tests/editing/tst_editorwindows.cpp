@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         TwoProjects t;
         t.ws().texts.AddText(1, FileFlag::Module, QStringLiteral("модуль.pua"), StoredText::FromLines({QStringLiteral("x = 1")}), true);
-        OpenModule(*t.frame, QStringLiteral("модуль.pua")); // project 2 is current
+        OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua")); // project 2 is current
         QCOMPARE(t.WindowCount(), 2);
         QVERIFY(FindEditor(*t.frame, QStringLiteral("модуль.pua"), -1, false) == nullptr);
     }
@@ -84,7 +84,7 @@ private Q_SLOTS:
         TwoProjects t;
         t.ws().texts.AddText(2, FileFlag::Module, QStringLiteral("модуль.pua"),
                              StoredText::FromLines({QStringLiteral(":начало"), QStringLiteral("p 'Привет'")}), true);
-        OpenModule(*t.frame, QStringLiteral("модуль.pua"));
+        OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua"));
         EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
         QCOMPARE(editor->editor->GetLines(), t.ws().texts.Stored(2, QStringLiteral("модуль.pua"))->Lines());
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(edited != t.ws().texts.Stored(2, QStringLiteral("модуль.pua"))->Lines());
 
         t.frame->childArea->setActiveSubWindow(t.Window(0));
-        OpenModule(*t.frame, QStringLiteral("модуль.pua")); // again: front, edits kept
+        OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua")); // again: front, edits kept
         QCOMPARE(t.frame->childArea->activeSubWindow(), editor);
         QCOMPARE(editor->editor->GetLines(), edited);
         QVERIFY(editor->modified);
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         TwoProjects t;
         t.ws().texts.AddText(2, FileFlag::Module, QStringLiteral("модуль.pua"), StoredText::FromLines({QStringLiteral("p 'старый текст'")}), true);
-        OpenModule(*t.frame, QStringLiteral("модуль.pua"));
+        OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua"));
         EditorWindow* editor = FindEditor(*t.frame, QStringLiteral("модуль.pua"), 2, false);
         QVERIFY(editor);
         editor->editor->setFocus();
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::keyClick(editor->editor, Qt::Key_Delete);
         QCOMPARE(editor->editor->LinesCount(), 0);
 
-        OpenModule(*t.frame, QStringLiteral("модуль.pua"));
+        OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua"));
         QCOMPARE(editor->editor->LinesCount(), 0);
         QVERIFY(editor->modified);
     }

@@ -4,7 +4,10 @@
 // untouched; a refused name; the variable rows and the jump to a use.
 #include "support/FrameFixture.h"
 #include "support/ProjectDisk.h"
+#include "support/Typing.h"
 #include "editing/EditorWindow.h"
+#include "editing/IndexKeeper.h"
+#include "editing/PlaceListWindow.h"
 #include "editing/VariablesWindow.h"
 #include "platform/CodeEditor.h"
 #include "app/MainFrame.h"
@@ -92,6 +95,60 @@ private Q_SLOTS:
 
         editor->editor->undo();
         QCOMPARE(editor->editor->GetLines(), before);
+    }
+
+    // The module the rename changed without an editor is indexed again: no problem names the
+    // new name, F12 and Shift+F12 find it, and a jump broken afterwards is marked. Opened, that
+    // module shows its unsaved change, so that the recovery keeps it.
+    void aRenameReachesTheIndexAndTheMarksOfAClosedModule()
+    {
+        FrameFixture f;
+        EditorWindow* main = OpenFixture(f);
+        QVERIFY(main);
+        const int number = f->workspace().currentProject;
+        IndexKeeper& keeper = *f->indexKeeper();
+        const auto problemNamed = [&](const QString& name) {
+            const std::vector<Problem>& problems = keeper.Problems(number);
+            return std::any_of(problems.begin(), problems.end(), [&](const Problem& p) { return p.name == name; });
+        };
+        const auto pressAt = [](EditorWindow* window, int line, int column, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            window->editor->setFocus();
+            window->editor->SetCaretY(line);
+            window->editor->SetCaretX(column);
+            QTest::keyClick(window->editor, key, mods);
+        };
+        f.prompter->texts.push_back(QStringLiteral("парк"));
+        f.prompter->previews.push_back(true);
+        pressAt(main, 9, 7, Qt::Key_F2, Qt::ShiftModifier); // btn('сад', 'В сад')
+        QCOMPARE(main->editor->Line(8), QStringLiteral("btn('парк', 'В сад')"));
+        QVERIFY(!f->workspace().texts.Source(number, QStringLiteral("garden.pua")));
+
+        // A jump typed broken after the rename: once its problem is there, the index has read
+        // both modules since.
+        main->editor->SetCaretY(main->editor->LinesCount());
+        main->editor->SetCaretX(1);
+        TypeText(main->editor, QStringLiteral("btn('нигде', 'x')"));
+        QTRY_VERIFY(problemNamed(QStringLiteral("нигде")));
+        QVERIFY(!problemNamed(QStringLiteral("парк")));
+        QVERIFY(!problemNamed(QStringLiteral("сад")));
+        QTRY_VERIFY(main->editor->HasMark(EditorWindow::kErrorMark, main->editor->LinesCount() - 1, 5));
+        QVERIFY(!main->editor->HasMark(EditorWindow::kErrorMark, 8, 5));
+
+        // Shift+F12 on the renamed jump lists its uses; F12 opens the closed module at ":парк".
+        pressAt(main, 9, 7, Qt::Key_F12, Qt::ShiftModifier);
+        auto* uses = qobject_cast<PlaceListWindow*>(f->ActiveChildWindow());
+        QVERIFY(uses);
+        QCOMPARE(int(uses->Rows().size()), 4);
+        f->ActivateChildWindow(main);
+        pressAt(main, 9, 7, Qt::Key_F12);
+        auto* garden = qobject_cast<EditorWindow*>(f->ActiveChildWindow());
+        QVERIFY(garden);
+        QCOMPARE(garden->Caption(), QStringLiteral("garden.pua"));
+        QCOMPARE(garden->editor->CaretY() - 1, 2);
+        QCOMPARE(garden->editor->Line(2), QStringLiteral(":парк"));
+        QVERIFY(garden->modified);
+        QVERIFY(garden->isWindowModified());
+        QVERIFY(f->workspace().texts.Changed(number, QStringLiteral("garden.pua")));
     }
 
     void aRefusedNameOrACancelChangesNothing()

@@ -95,7 +95,7 @@ private Q_SLOTS:
     void entriesSortedUnderTheirModules()
     {
         Cave c;
-        StructureWindow* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         QTreeWidgetItem* main = c.Node(w, QStringLiteral("main.pua"));
         QVERIFY(main);
         QStringList entries;
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void rebuildingKeepsExpandedAndSelectedNodes()
     {
         Cave c;
-        StructureWindow* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         c.Node(w, QStringLiteral("main.pua"))->setExpanded(true);
         w->tree->setCurrentItem(c.Node(w, QStringLiteral("zeta(a,b)")));
         c.ws().texts.SetLines(c.number, QStringLiteral("main.pua"), c.ws().texts.Lines(c.number, QStringLiteral("main.pua")) << QStringLiteral("function beta()"));
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void theFilterFindsNodeAfterNodeAndStartsAgain()
     {
         Cave c;
-        StructureWindow* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         w->searchBar->setFocus();
         QTest::keyClicks(w->searchBar, QStringLiteral("u")); // "items.pua" holds it first
         QCOMPARE(w->tree->currentItem()->text(0), QStringLiteral("items.pua"));
@@ -155,10 +155,9 @@ private Q_SLOTS:
     void refreshRebuildsForItsOwnProjectOnly()
     {
         Cave c;
-        StructureWindow* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         QCOMPARE(c.ws().currentProject, other);
-        AddFileNode(c->projectTree(), c.ws().projects[0].modulesNode, QStringLiteral("new.pua"));
         c.ws().texts.AddText(c.ws().projects[0].number, FileFlag::Module, QStringLiteral("new.pua"), {}, false);
         QCOMPARE(w->refreshAction->text(), QStringLiteral("Обновить"));
         QCOMPARE(w->refreshAction->shortcut(), QKeySequence(Qt::Key_F5));
@@ -173,7 +172,7 @@ private Q_SLOTS:
     void doubleClickOpensTheModuleAtTheEntrysLine()
     {
         Cave c;
-        StructureWindow* w = ShowStructure(*c.form);
+        StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         // A module node opens nothing.
         w->tree->setCurrentItem(c.Node(w, QStringLiteral("main.pua")));

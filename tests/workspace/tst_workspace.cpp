@@ -76,9 +76,56 @@ private Q_SLOTS:
         QVERIFY(!TreeView::NodeBold(p.rootNode));
         QVERIFY(TreeView::NodeBold(ws.projects[1].rootNode));
 
-        QTreeWidgetItem* module = AddFileNode(*tree, p.modulesNode, QStringLiteral("lib\\util.pua"));
-        QCOMPARE(module->parent(), p.modulesNode);
+        ws.texts.AddText(p.number, FileFlag::Module, QStringLiteral("lib\\util.pua"), {}, false);
+        ShowFiles(*tree, ws, p.number);
+        QCOMPARE(p.modulesNode->childCount(), 1);
+        QTreeWidgetItem* module = p.modulesNode->child(0);
+        QCOMPARE(module->text(0), QStringLiteral("lib\\util.pua"));
         QCOMPARE(TreeView::NodePicture(module), int(picFile));
+    }
+
+    // The sections show the store's files after every change; a node whose file stays keeps
+    // what hangs under it. Of two entries of one name, the first is the one taken out.
+    void theSectionsFollowTheStore()
+    {
+        Workspace ws;
+        project record;
+        const int number = EnterWorkspace(ws, *tree, record);
+        const project& p = ws.projects[0];
+        const auto show = [&] { ShowFiles(*tree, ws, number); };
+        const auto names = [](QTreeWidgetItem* section) {
+            QStringList shown;
+            for (int i = 0; i < section->childCount(); ++i)
+                shown << section->child(i)->text(0);
+            return shown;
+        };
+        for (const char* name : {"a.pua", "b.pua", "a.pua", "c.pua"}) {
+            ws.texts.AddText(number, FileFlag::Module, QString::fromUtf8(name), {}, true);
+            show();
+        }
+        ws.texts.AddText(number, FileFlag::Main, QStringLiteral("main.pua"), {}, true);
+        ws.texts.AddContent(number, QStringLiteral("fon.jpg"));
+        show();
+        QCOMPARE(names(p.mainNode), QStringList{QStringLiteral("main.pua")});
+        QCOMPARE(names(p.modulesNode), (QStringList{QStringLiteral("a.pua"), QStringLiteral("b.pua"),
+                                                    QStringLiteral("a.pua"), QStringLiteral("c.pua")}));
+        QCOMPARE(names(p.contentNode), QStringList{QStringLiteral("fon.jpg")});
+
+        QTreeWidgetItem* b = p.modulesNode->child(1);
+        tree->AddChildNode(b, QStringLiteral(":сад"), picRoom);
+        b->setExpanded(true);
+        ws.texts.RemoveFile(number, FileFlag::Module, QStringLiteral("a.pua"));
+        show();
+        QCOMPARE(names(p.modulesNode), (QStringList{QStringLiteral("b.pua"), QStringLiteral("a.pua"), QStringLiteral("c.pua")}));
+        QCOMPARE(p.modulesNode->child(0), b);
+        QCOMPARE(b->childCount(), 1);
+        QVERIFY(b->isExpanded());
+        ws.texts.RemoveFile(number, FileFlag::Media, QStringLiteral("fon.jpg"));
+        ws.texts.AddText(number, FileFlag::Module, QStringLiteral("d.pua"), {}, true);
+        show(); // two changes at once
+        QCOMPARE(names(p.modulesNode), (QStringList{QStringLiteral("b.pua"), QStringLiteral("a.pua"),
+                                                    QStringLiteral("c.pua"), QStringLiteral("d.pua")}));
+        QCOMPARE(p.contentNode->childCount(), 0);
     }
 
     void numberFreedByClosingIsGivenAgain()
