@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
+#include "app/DiskWatch.h"
 #include "app/WindowArrangement.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/Frame.h"
@@ -42,6 +43,16 @@ QString FolderOf(const QString& fullPath)
     return WithTrailingSeparator(QFileInfo(fullPath).absolutePath());
 }
 
+// The module texts among the files a save writes, with their paths.
+template <class Pending>
+std::vector<TextFile> TextFilesOf(const std::vector<const Pending*>& files)
+{
+    std::vector<TextFile> texts;
+    for (const Pending* file : files)
+        if (!file->text.isEmpty())
+            texts.push_back({file->text, file->path});
+    return texts;
+}
 
 // Writes the current project and its texts as one: every file that changes is written and synced
 // to a temporary beside it first, and only when all of them are there do they replace the old
@@ -202,6 +213,9 @@ bool SaveProject(IFrame& frame, const QString& path)
         changing.push_back({file.path, file.bytes});
         changed.push_back(&file);
     }
+    // A file another program changed since this project read or wrote it is its work too.
+    if (samePlace && !MayOverwriteChangedFiles(frame, number, TextFilesOf(changed)))
+        return false;
     const FileSetResult written = WriteFilesWhole(changing);
     if (!written.ok()) {
         const Pending& failed = *changed[std::size_t(written.failed)];
@@ -226,8 +240,10 @@ bool SaveProject(IFrame& frame, const QString& path)
         return false;
     }
     for (const Pending& file : pending)
-        if (!file.text.isEmpty())
+        if (!file.text.isEmpty()) {
             ws.texts.SetOwnsFile(number, file.text, true);
+            ws.texts.SetStamp(number, file.text, StampOf(file.path, file.bytes));
+        }
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
@@ -280,7 +296,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
         switch (entry.flag) {
         case FileFlag::Main:
         case FileFlag::Module: {
-            AddModuleText(frame, p, entry.flag, entry.name, std::move(read->texts[nextText++]), true);
+            AddModuleText(frame, p, entry.flag, entry.name, std::move(read->texts[nextText]), true);
+            ws.texts.SetStamp(number, entry.name, read->stamps[nextText++]);
             if (entry.flag == FileFlag::Main)
                 mainName = entry.name;
             break;
