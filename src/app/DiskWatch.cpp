@@ -80,9 +80,9 @@ DiskWatch::DiskWatch(IFrame& frame, QObject* parent) : QObject(parent), frame_(f
         // Asked only while the author works in the IDE; otherwise at the frame's activation.
         const QWidget* frame = frame_.FrameWidget();
         Check(paths, frame && frame->isActiveWindow());
-        Rewatch(); // a file replaced by a rename is a new file: watched again
+        Rewatch(false); // a file replaced by a rename is a new file: watched again
     });
-    connect(rewatch_, &QTimer::timeout, this, &DiskWatch::Rewatch);
+    connect(rewatch_, &QTimer::timeout, this, [this] { Rewatch(); });
     connect(&frame.workspace().texts, &ModuleTexts::FilesChanged, this, [this] { rewatch_->start(); });
 }
 
@@ -100,23 +100,24 @@ void DiskWatch::Heard(const QString& path, bool folder)
         settle_->start();
 }
 
-void DiskWatch::Rewatch()
+void DiskWatch::Rewatch(bool resolve)
 {
-    rewatch_->stop();
-    Workspace& ws = frame_.workspace();
-    byPath_.clear();
+    if (resolve) {
+        rewatch_->stop();
+        Workspace& ws = frame_.workspace();
+        byPath_.clear();
+        for (const project& p : ws.projects) {
+            const QString folder = FilesFolder(p);
+            for (const TextName& text : ws.texts.Texts(p.number))
+                if (ws.texts.Stamp(p.number, text.name).known)
+                    byPath_[MatchOnDisk(folder, text.name).path].emplace_back(p.number, text.name);
+        }
+    }
     QSet<QString> files;
     QSet<QString> folders;
-    for (const project& p : ws.projects) {
-        const QString folder = FilesFolder(p);
-        for (const TextName& text : ws.texts.Texts(p.number)) {
-            if (!ws.texts.Stamp(p.number, text.name).known)
-                continue;
-            const QString path = MatchOnDisk(folder, text.name).path;
-            byPath_[path].emplace_back(p.number, text.name);
-            files.insert(path);
-            folders.insert(QFileInfo(path).absolutePath());
-        }
+    for (const auto& [path, texts] : byPath_) {
+        files.insert(path);
+        folders.insert(QFileInfo(path).absolutePath());
     }
     const QStringList watchedFiles = watcher_->files();
     const QStringList watchedFolders = watcher_->directories();

@@ -36,8 +36,10 @@ public:
 
     // Looks at every watched file now (the frame was activated), asking where both changed.
     void CheckAll();
-    // Watches the files of the projects as they are now; soon after their files change, by itself.
-    void Rewatch();
+    // Watches the files of the projects as they are now (soon after their files change, by
+    // itself); with `resolve` false the files known already are only watched again, as after a
+    // program replaced some of them.
+    void Rewatch(bool resolve = true);
     // The paths watched now, files and folders.
     QStringList Watched() const;
 

@@ -140,7 +140,11 @@ private Q_SLOTS:
         }
         QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
         QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
+        // The file changed by another program is someone's work: replaced only after a question.
+        g.prompter->answers = {Answer::Yes};
         g.Save();
+        QVERIFY2(g.prompter->asked.last().contains(QStringLiteral("изменены на диске другой программой")),
+                 qPrintable(g.prompter->asked.last()));
         QCOMPARE(ReadBytes(g.Path(kMain)), kMainBytes);
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
         QCOMPARE(ReadBytes(xml), kGameXml);
