@@ -66,6 +66,7 @@ bool MayOverwriteChangedFiles(IFrame& frame, int project, const std::vector<Text
 
 DiskWatch::DiskWatch(IFrame& frame, QObject* parent) : QObject(parent), frame_(frame)
 {
+    looker_.setMaxThreadCount(1);
     watcher_ = new QFileSystemWatcher(this);
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
@@ -86,6 +87,11 @@ DiskWatch::DiskWatch(IFrame& frame, QObject* parent) : QObject(parent), frame_(f
     connect(&frame.workspace().texts, &ModuleTexts::FilesChanged, this, [this] { rewatch_->start(); });
 }
 
+DiskWatch::~DiskWatch()
+{
+    looker_.waitForDone();
+}
+
 void DiskWatch::Heard(const QString& path, bool folder)
 {
     if (folder) {
@@ -102,12 +108,19 @@ void DiskWatch::Heard(const QString& path, bool folder)
 
 void DiskWatch::Rewatch(bool resolve)
 {
+    Workspace& ws = frame_.workspace();
+    // A project saved into another folder, or a text that met its file, needs its paths again.
+    std::map<int, QString> projectFolders;
+    for (const project& p : ws.projects)
+        projectFolders[p.number] = FilesFolder(p);
+    if (projectFolders != folders_)
+        resolve = true;
     if (resolve) {
         rewatch_->stop();
-        Workspace& ws = frame_.workspace();
+        folders_ = std::move(projectFolders);
         byPath_.clear();
         for (const project& p : ws.projects) {
-            const QString folder = FilesFolder(p);
+            const QString& folder = folders_[p.number];
             for (const TextName& text : ws.texts.Texts(p.number))
                 if (ws.texts.Stamp(p.number, text.name).known)
                     byPath_[MatchOnDisk(folder, text.name).path].emplace_back(p.number, text.name);
@@ -121,9 +134,10 @@ void DiskWatch::Rewatch(bool resolve)
     }
     const QStringList watchedFiles = watcher_->files();
     const QStringList watchedFolders = watcher_->directories();
+    // The watch drops a file that is deleted or replaced by itself; what it still has is there.
     QStringList gone;
     for (const QString& path : watchedFiles)
-        if (!files.remove(path) || !QFileInfo::exists(path))
+        if (!files.remove(path))
             gone << path;
     for (const QString& path : watchedFolders)
         if (!folders.remove(path))
@@ -147,16 +161,70 @@ QStringList DiskWatch::Watched() const
     return watcher_->files() + watcher_->directories();
 }
 
+std::vector<DiskWatch::Look> DiskWatch::Looks(const QSet<QString>& paths) const
+{
+    const ModuleTexts& texts = frame_.workspace().texts;
+    std::vector<Look> looks;
+    for (const auto& [path, held] : byPath_)
+        if (paths.isEmpty() || paths.contains(path))
+            for (const auto& [number, name] : held)
+                looks.push_back({path, number, name, texts.Stamp(number, name), {}, DiskChange::Same});
+    return looks;
+}
+
+std::vector<DiskWatch::Look> DiskWatch::FindChanges(std::vector<Look> looks)
+{
+    std::vector<Look> found;
+    for (Look& look : looks) {
+        look.change = ChangedOnDisk(look.stamp, look.path, &look.now);
+        // A touch is kept too: the next look need not read the file again.
+        if (look.change != DiskChange::Same || look.now != look.stamp)
+            found.push_back(std::move(look));
+    }
+    return found;
+}
+
 void DiskWatch::CheckAll()
 {
     heard_.clear();
     settle_->stop();
     if (rewatch_->isActive())
         Rewatch();
-    Check({}, true);
+    Apply(FindChanges(Looks({})), true);
+}
+
+void DiskWatch::CheckInBackground()
+{
+    if (looking_) {
+        lookAgain_ = true;
+        return;
+    }
+    if (rewatch_->isActive())
+        Rewatch();
+    looking_ = true;
+    lookAgain_ = false;
+    looker_.start([this, looks = Looks({})]() mutable {
+        std::vector<Look> found = FindChanges(std::move(looks));
+        QMetaObject::invokeMethod(this, [this, found = std::move(found)]() mutable {
+            looking_ = false;
+            Apply(std::move(found), true);
+            if (lookAgain_)
+                CheckInBackground();
+        }, Qt::QueuedConnection);
+    });
+}
+
+bool DiskWatch::Looking() const
+{
+    return looking_;
 }
 
 void DiskWatch::Check(const QSet<QString>& paths, bool mayAsk)
+{
+    Apply(FindChanges(Looks(paths)), mayAsk);
+}
+
+void DiskWatch::Apply(std::vector<Look> found, bool mayAsk)
 {
     if (checking_)
         return;
@@ -165,24 +233,21 @@ void DiskWatch::Check(const QSet<QString>& paths, bool mayAsk)
     QStringList reloaded;
     QStringList deleted;
     QStringList unreadable;
-    // A question may let the author close a project: each text is looked up afresh.
-    std::vector<std::pair<QString, std::pair<int, QString>>> todo;
-    for (const auto& [path, texts] : byPath_)
-        if (paths.isEmpty() || paths.contains(path))
-            for (const auto& text : texts)
-                todo.push_back({path, text});
-    for (const auto& [path, text] : todo) {
-        const auto& [number, name] = text;
-        if (!ws.texts.HasText(number, name))
+    for (const Look& look : found) {
+        const int number = look.project;
+        const QString& name = look.name;
+        const QString& path = look.path;
+        // A question may let the author close a project, and a save may have stamped the text
+        // since it was looked at: each text is looked up afresh.
+        if (!ws.texts.HasText(number, name) || ws.texts.Stamp(number, name) != look.stamp)
             continue;
-        DiskStamp now;
-        const DiskChange change = ChangedOnDisk(ws.texts.Stamp(number, name), path, &now);
-        EditorWindow* editor = OpenEditor(frame_, number, name);
-        if (change == DiskChange::Same) {
+        const DiskStamp& now = look.now;
+        if (look.change == DiskChange::Same) {
             ws.texts.SetStamp(number, name, now); // a touch: the same bytes under a newer time
             continue;
         }
-        if (change == DiskChange::Deleted) {
+        EditorWindow* editor = OpenEditor(frame_, number, name);
+        if (look.change == DiskChange::Deleted) {
             ws.texts.SetStamp(number, name, now);
             // The editor first: the project's mark, which the store's signal refreshes, reads it.
             if (editor)

@@ -390,8 +390,8 @@ void MainFrame::ProjectStored(int projectNumber)
     recent_->Add(workspace_.projects[std::size_t(index)].filename);
     RefreshMarks();
     recovery_->WriteNow();
-    // Files a save replaced are new files to the system's watch.
-    diskWatch_->Rewatch();
+    // Files a save replaced are new files to the system's watch (in a new folder after "Сохранить как").
+    diskWatch_->Rewatch(false);
 }
 
 void MainFrame::SetEditMenuEnabled(bool enabled)
@@ -512,7 +512,7 @@ bool MainFrame::event(QEvent* event)
         RunGuarded([this] { activated(); });
     // Back from another program: what it changed on disk is looked at, after the activation.
     else if (event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { diskWatch_->CheckAll(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { diskWatch_->CheckInBackground(); }); }, Qt::QueuedConnection);
     // A window manager may not activate a new window (focus stealing prevention): then the
     // restore runs after the first show, so that the splash never waits for a click.
     if (event->type() == QEvent::Show && firstActivate)

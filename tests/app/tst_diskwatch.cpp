@@ -7,6 +7,8 @@
 #include "platform/CodeEditor.h"
 #include "platform/TreeView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtTest>
 
 namespace {
@@ -106,6 +108,21 @@ private Q_SLOTS:
         QVERIFY(QFile::rename(replacement, w.File(QStringLiteral("m001.pua"))));
         QTRY_COMPARE(w.Text(QStringLiteral("m001.pua"), w.number), QStringList{QStringLiteral(":третий")});
         QTRY_VERIFY(w->diskWatch().Watched().contains(w.File(QStringLiteral("m001.pua"))));
+    }
+
+    // Coming back to the IDE looks at the files (on a thread) and then asks.
+    void anActivationLooksAndAsks()
+    {
+        Watched w;
+        QTRY_VERIFY(w->StateRestored());
+        w.Main()->editor->SetSelText(QStringLiteral("-- моё\r\n"));
+        w.Outside(QStringLiteral("main.pua"), QStringLiteral(":чужое\r\n"));
+        w.prompter->choices = {0};
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w.frame, &activate);
+        QTRY_COMPARE(w.Main()->editor->Line(0), QStringLiteral(":чужое"));
+        QCOMPARE(w.prompter->asked.size(), 1);
+        QVERIFY(!w.Main()->modified);
     }
 
     void changedInBothPlacesAsks_data()
