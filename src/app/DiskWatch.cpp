@@ -111,13 +111,18 @@ void DiskWatch::Rewatch(bool resolve)
     Workspace& ws = frame_.workspace();
     // A project saved into another folder, or a text that met its file, needs its paths again.
     std::map<int, QString> projectFolders;
-    for (const project& p : ws.projects)
+    std::size_t stamped = 0;
+    for (const project& p : ws.projects) {
         projectFolders[p.number] = FilesFolder(p);
-    if (projectFolders != folders_)
+        for (const TextName& text : ws.texts.Texts(p.number))
+            stamped += ws.texts.Stamp(p.number, text.name).known ? 1 : 0;
+    }
+    if (projectFolders != folders_ || stamped != stamped_)
         resolve = true;
     if (resolve) {
         rewatch_->stop();
         folders_ = std::move(projectFolders);
+        stamped_ = stamped;
         byPath_.clear();
         for (const project& p : ws.projects) {
             const QString& folder = folders_[p.number];

@@ -48,7 +48,7 @@ public:
     bool Looking() const;
     // Watches the files of the projects as they are now (soon after their files change, by
     // itself); with `resolve` false the files known already are only watched again, as after a
-    // program replaced some of them.
+    // program replaced some of them, unless a project moved or a text met its file (a first save).
     void Rewatch(bool resolve = true);
     // The paths watched now, files and folders.
     QStringList Watched() const;
@@ -80,6 +80,7 @@ private:
     QSet<QString> heard_;
     std::map<QString, std::vector<std::pair<int, QString>>> byPath_; // a file: the texts it holds
     std::map<int, QString> folders_; // each project's folder when byPath_ was made
+    std::size_t stamped_ = 0;        // and the number of texts that had met their files
     bool checking_ = false;      // a question is open: the activation it causes looks at nothing
     QThreadPool looker_;
     bool looking_ = false;

@@ -125,6 +125,22 @@ private Q_SLOTS:
         QVERIFY(!w.Main()->modified);
     }
 
+    // A new project's files are watched from its first save on.
+    void aFirstSaveStartsTheWatch()
+    {
+        DiskFrame f;
+        const QString folder = f.tmp.filePath(QStringLiteral("новая"));
+        QVERIFY(QDir().mkpath(folder));
+        f.NewProject(folder);
+        f.Save(folder + QStringLiteral("/new.xml"));
+        const QString main = folder + QStringLiteral("/новый.pua");
+        QVERIFY(QFile::exists(main));
+        QVERIFY(f->diskWatch().Watched().contains(main));
+        QVERIFY(WriteBytes(main, Ansi(QStringLiteral(":снаружи\r\n"))));
+        f->diskWatch().CheckAll();
+        QCOMPARE(f.Text(QStringLiteral("новый.pua"), f.ws().currentProject), QStringList{QStringLiteral(":снаружи")});
+    }
+
     void changedInBothPlacesAsks_data()
     {
         QTest::addColumn<int>("choice");
