@@ -4,6 +4,7 @@
 #include "editing/SpellingMenu.h"
 #include "editing/LocationLinks.h"
 
+#include "app/DiskWatch.h"
 #include "app/RecentProjectsList.h"
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
@@ -65,6 +66,7 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
       recentPath_(std::move(paths.recentProjects))
 {
     recovery_ = std::make_unique<RecoveryKeeper>(*this, std::move(paths.recovery));
+    diskWatch_ = std::make_unique<DiskWatch>(*this);
     indexKeeper_ = std::make_unique<IndexKeeper>(*this);
     playerText_ = std::make_unique<PlayerTextKeeper>(*this, *indexKeeper_, Speller::DictionaryFolders());
     setWindowTitle(QStringLiteral("Ксалта IDE"));
@@ -392,6 +394,8 @@ void MainFrame::ProjectStored(int projectNumber)
     recent_->Add(workspace_.projects[std::size_t(index)].filename);
     RefreshMarks();
     recovery_->WriteNow();
+    // Files a save replaced are new files to the system's watch (in a new folder after "Сохранить как").
+    diskWatch_->Rewatch(false);
 }
 
 void MainFrame::SetEditMenuEnabled(bool enabled)
@@ -510,6 +514,9 @@ bool MainFrame::event(QEvent* event)
         NoteStateChange();
     if (event->type() == QEvent::WindowActivate && firstActivate)
         RunGuarded([this] { activated(); });
+    // Back from another program: what it changed on disk is looked at, after the activation.
+    else if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { diskWatch_->CheckInBackground(); }); }, Qt::QueuedConnection);
     // A window manager may not activate a new window (focus stealing prevention): then the
     // restore runs after the first show, so that the splash never waits for a click.
     if (event->type() == QEvent::Show && firstActivate)

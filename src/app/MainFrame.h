@@ -27,6 +27,7 @@ class PropertiesDialog;
 class RecentProjectsList;
 class StateKeeper;
 class RecoveryKeeper;
+class DiskWatch;
 
 // Where the frame keeps what outlives a session; an empty path keeps nothing there, so that a
 // test touches none of the user's files.
@@ -86,6 +87,8 @@ public:
     const QStringList& RecentProjects() const;
     // The keeper of unsaved work in the recovery folder.
     RecoveryKeeper& recovery() { return *recovery_; }
+    // The watch over the open projects' files on disk.
+    DiskWatch& diskWatch() { return *diskWatch_; }
     // The active child window when it is an editor, or none.
     EditorWindow* ActiveEditor() const;
     // Whether a WithEditor command can act now.
@@ -220,6 +223,8 @@ private:
     QString recentPath_;
     RecentProjectsList* recent_ = nullptr;
     Workspace workspace_;
+    // After the workspace, so that it goes first: it follows the workspace's files.
+    std::unique_ptr<DiskWatch> diskWatch_;
     NameLists names_;
     QList<QAction*> windowListActions_;
     QLabel* caretPlace_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
+#include "app/DiskWatch.h"
 #include "app/WindowArrangement.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/Frame.h"
@@ -67,8 +68,18 @@ bool SaveProject(IFrame& frame, const QString& path)
         editors << editor;
     }
 
+    // A file another program changed since this project read or wrote it is its work too.
+    QStringList changedElsewhereNames; // as the tree names them, for the question
+    const auto changedElsewhere = [&ws, number, &changedElsewhereNames](const PlannedFile& file) {
+        const bool changed = !file.text.isEmpty()
+                             && ChangedOnDisk(ws.texts.Stamp(number, file.text), file.path) == DiskChange::Changed;
+        if (changed)
+            changedElsewhereNames << Quoted(file.text);
+        return changed;
+    };
     const SavePlan plan = PlanSave(
-        ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries});
+        ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries},
+        changedElsewhere);
     auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
         frame.prompter().Warn(frame.FrameWidget(),
                               QStringLiteral("Проект %1 не сохранён, ни один его файл не изменён: не удалось записать "
@@ -97,8 +108,9 @@ bool SaveProject(IFrame& frame, const QString& path)
     if (!agreed(quotedAll(plan.inTheWay), QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?"),
                 QStringLiteral(", ")))
         return false;
-    if (!agreed(quotedAll(plan.changedOnDisk),
-                QStringLiteral("Эти файлы изменены на диске после того, как были прочитаны: %1. Заменить их?"),
+    if (!agreed(changedElsewhereNames,
+                QStringLiteral("Эти файлы изменены на диске другой программой после того, как проект их прочитал: %1. "
+                               "Сохранение заменит их текстом из IDE. Заменить?"),
                 QStringLiteral(", ")))
         return false;
 
@@ -148,6 +160,10 @@ bool SaveProject(IFrame& frame, const QString& path)
     // Every text is in its file now: written, held already, or unchanged in a file it owned.
     for (const TextName& text : ws.texts.Texts(number))
         ws.texts.SetOwnsFile(number, text.name, true);
+    // Each written text's file as it stands now: what a later look on the disk compares with.
+    for (const PlannedFile& file : plan.files)
+        if (!file.text.isEmpty())
+            ws.texts.SetStamp(number, file.text, StampOf(file.path, file.bytes));
 
     const int index = ws.ProjectIndex(number);
     if (index < 0)
@@ -202,7 +218,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
         switch (entry.flag) {
         case FileFlag::Main:
         case FileFlag::Module: {
-            AddModuleText(frame, p, entry.flag, entry.name, std::move(read->texts[nextText++]), true);
+            AddModuleText(frame, p, entry.flag, entry.name, std::move(read->texts[nextText]), true);
+            ws.texts.SetStamp(number, entry.name, read->stamps[nextText++]);
             if (entry.flag == FileFlag::Main)
                 mainName = entry.name;
             break;

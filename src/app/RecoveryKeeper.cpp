@@ -93,17 +93,20 @@ void RecoveryKeeper::WriteNow()
         base.title = p.title;
         base.number = p.number;
         QSet<QString> open;
+        bool hasOpenChanged = false;
         for (EditorWindow* editor : editors) {
             if (editor->Tag != p.number)
                 continue;
             open.insert(editor->Caption());
             if (!editor->modified || !ws.texts.HasText(p.number, editor->Caption()))
                 continue;
+            hasOpenChanged = true;
             RecoveryRecord record = base;
             record.module = editor->Caption();
+            record.stamp = ws.texts.Stamp(p.number, record.module);
             const QString name = RecoveryFileName(record);
             wanted.insert(name);
-            if (written_.contains(name) && !wasChanged(editor))
+            if (written_.contains(name) && !wasChanged(editor) && !due_.contains(name))
                 continue;
             record.text = editor->editor->Utf8Text();
             writes.push_back({name, std::move(record), std::nullopt});
@@ -113,6 +116,7 @@ void RecoveryKeeper::WriteNow()
                 continue;
             RecoveryRecord record = base;
             record.module = module;
+            record.stamp = ws.texts.Stamp(p.number, module);
             const QString name = RecoveryFileName(record);
             wanted.insert(name);
             const quint64 revision = ws.texts.Revision(p.number, module);
@@ -122,7 +126,9 @@ void RecoveryKeeper::WriteNow()
             writtenRevisions_[name] = revision;
             writes.push_back({name, std::move(record), *ws.texts.Stored(p.number, module)});
         }
-        if (p.modified) {
+        // A project never saved has no file to say what it holds: whenever it has unsaved text,
+        // its values and files are kept too, so that it can be built again.
+        if (p.modified || (p.filename.isEmpty() && (hasOpenChanged || ws.texts.AnyChanged(p.number)))) {
             RecoveryRecord record = base;
             record.kind = RecoveryRecord::Kind::Project;
             record.author = p.author;
@@ -147,32 +153,63 @@ void RecoveryKeeper::WriteNow()
             removals << name;
     for (const QString& name : removals) {
         written_.remove(name);
+        due_.remove(name);
         writtenRevisions_.erase(name);
         writtenProjects_.erase(name);
     }
-    for (const Write& write : writes)
+    for (const Write& write : writes) {
         written_.insert(write.name);
+        due_.remove(write.name);
+    }
     if (!writes.empty() || !removals.isEmpty())
         Hand(std::move(writes), std::move(removals));
 }
 
 void RecoveryKeeper::Hand(std::vector<Write> writes, QStringList removals)
 {
-    writer_.start([folder = folder_, writes = std::move(writes), removals = std::move(removals)]() mutable {
+    writer_.start([this, folder = folder_, writes = std::move(writes), removals = std::move(removals)]() mutable {
         const QDir dir(folder);
         if (!writes.empty())
             dir.mkpath(QStringLiteral("."));
+        QStringList failed;
+        QString firstError;
         for (Write& write : writes) {
             if (write.text)
                 write.record.text = write.text->Lines().join(QStringLiteral("\r\n")).toUtf8();
             QString error;
-            // A recovery file that cannot be written is no reason to stop the user's work; the
-            // next pass tries again with what is unsaved then.
-            WriteFileWhole(dir.filePath(write.name), RecoveryBytes(write.record), &error);
+            // A recovery file that cannot be written is no reason to stop the user's work: it
+            // stays due, and the passes try it again until it is written.
+            if (!WriteFileWhole(dir.filePath(write.name), RecoveryBytes(write.record), &error)) {
+                if (failed.isEmpty())
+                    firstError = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dir.filePath(write.name)), error);
+                failed << write.name;
+            }
         }
         for (const QString& name : removals)
             QFile::remove(dir.filePath(name));
+        if (!writes.empty())
+            QMetaObject::invokeMethod(this, [this, failed, firstError] { Written(failed, firstError); },
+                                      Qt::QueuedConnection);
     });
+}
+
+void RecoveryKeeper::Written(const QStringList& failed, const QString& firstError)
+{
+    if (failed.isEmpty()) {
+        failing_ = false; // the next failure is said again
+        return;
+    }
+    for (const QString& name : failed) {
+        if (!written_.contains(name))
+            continue; // no longer unsaved work: nothing is due
+        due_.insert(name);
+        writtenRevisions_.erase(name);
+        writtenProjects_.erase(name);
+    }
+    if (!failing_)
+        frame_.ShowStatus(QStringLiteral("Файл восстановления не записан (%1); запись будет повторяться").arg(firstError));
+    failing_ = true;
+    Changed();
 }
 
 void RecoveryKeeper::Flush()
@@ -201,6 +238,7 @@ void RecoveryKeeper::EndSession()
     Hand({}, QStringList(written_.begin(), written_.end()));
     Flush();
     written_.clear();
+    due_.clear();
     writtenRevisions_.clear();
     writtenProjects_.clear();
     if (Files().isEmpty())

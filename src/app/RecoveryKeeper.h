@@ -20,7 +20,8 @@ struct RecoveryRecord;
 // text taken from an editor but not saved yet, and each changed project's values and files.
 // The texts are copied between two keys; encoding and writing happen on a thread of its own,
 // in the order handed out, each file written whole. Files of work that is no longer unsaved
-// (saved, closed, answered "Нет") are removed at the next pass.
+// (saved, closed, answered "Нет") are removed at the next pass. A file that cannot be written
+// (a full disk) is said once in the status line and tried again at every pass until it is.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +68,9 @@ public:
 private:
     struct Write;
     void Hand(std::vector<Write> writes, QStringList removals);
+    // The writer's report of a batch: the files it could not write stay due, and the first
+    // failure of a run of them is said in the status line.
+    void Written(const QStringList& failed, const QString& firstError);
 
     IFrame& frame_;
     QString folder_;
@@ -77,6 +81,8 @@ private:
     QSet<QString> written_;
     std::map<QString, quint64> writtenRevisions_;
     std::map<QString, QByteArray> writtenProjects_;
+    QSet<QString> due_;   // handed out but not written (a full disk): written again at the next pass
+    bool failing_ = false; // the last batch failed and it was said
     QThreadPool writer_;
     bool begun_ = false; // BeginSession ran: only then may the close take the mark away
 };

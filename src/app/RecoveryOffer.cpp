@@ -11,9 +11,11 @@
 #include "platform/TreeView.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
+#include "workspace/core/NewProject.h"
 #include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,53 @@ void RestoreText(IFrame& frame, int number, const RecoveryRecord& record)
     window->editor->SetSelStart(1);
 }
 
+// A project that was never saved, built again from its records as the new-project command
+// builds one: its title, folder, values and files, every text unsaved.
+int RebuildNeverSaved(IFrame& frame, const ProjectFiles& group)
+{
+    const RecoveryRecord& any = group.project ? *group.project : group.modules.front();
+    Workspace& ws = frame.workspace();
+    project record = NewProjectRecord(any.folder, QDate::currentDate());
+    record.title = any.title;
+    if (group.project) {
+        record.author = group.project->author;
+        record.created = group.project->created;
+    }
+    const int number = EnterWorkspace(ws, frame.projectTree(), std::move(record));
+    project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
+    std::vector<ProjectFileEntry> files;
+    if (group.project)
+        files = group.project->files;
+    for (const RecoveryRecord& module : group.modules)
+        if (!Lists(group.project, module.module))
+            files.push_back({module.module == kNewMainFile ? FileFlag::Main : FileFlag::Module, module.module});
+    for (const ProjectFileEntry& entry : files) {
+        if (entry.flag == FileFlag::Media) {
+            ws.texts.AddContent(number, entry.name); // the tree follows the store
+        } else {
+            AddModuleText(frame, p, entry.flag, entry.name, {}, false);
+        }
+    }
+    p.modified = true;
+    p.rootNode->setExpanded(true);
+    return number;
+}
+
+// Whether the module's file changed after the recovered text was typed and the author would
+// rather have the file: then the recovered text is not put back. Asked only where it changed.
+bool ChangedSinceCrash(IFrame& frame, int number, const RecoveryRecord& module)
+{
+    const DiskStamp now = frame.workspace().texts.Stamp(number, module.module);
+    if (!module.stamp.known || !now.known || module.stamp.SameBytes(now))
+        return false;
+    const QString question =
+        QStringLiteral("Файл %1 проекта %2 изменён на диске после сбоя: восстановленный текст набран по его прежней "
+                       "версии. Загрузить текст с диска или оставить свой, восстановленный?")
+            .arg(Quoted(module.module), ProjectName(module));
+    return frame.prompter().Choose(frame.FrameWidget(), question,
+                                   {QStringLiteral("Загрузить с диска"), QStringLiteral("Оставить мой текст")}) == 0;
+}
+
 } // namespace
 
 void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
@@ -145,10 +194,9 @@ void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
         const RecoveryRecord& any = group.project ? *group.project : group.modules.front();
         const int open = OpenProjectOf(ws, any);
         const bool onDisk = !any.projectFile.isEmpty() && QFileInfo::exists(any.projectFile);
-        if (open < 0 && !onDisk) {
-            const QString why = any.projectFile.isEmpty()
-                                    ? QStringLiteral("проект %1 ни разу не был сохранён").arg(ProjectName(any))
-                                    : QStringLiteral("проекта %1 больше нет").arg(Quoted(QDir::toNativeSeparators(any.projectFile)));
+        const bool neverSaved = any.projectFile.isEmpty();
+        if (open < 0 && !onDisk && !neverSaved) {
+            const QString why = QStringLiteral("проекта %1 больше нет").arg(Quoted(QDir::toNativeSeparators(any.projectFile)));
             for (const QString& name : group.names)
                 orphans.push_back({name, why});
             continue;
@@ -156,7 +204,10 @@ void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
         restorable.emplace_back(&group, open < 0 ? any.projectFile : QString());
         for (const QString& name : group.names)
             restorableNames << name;
-        if (group.project)
+        if (neverSaved && open < 0)
+            lines << QStringLiteral("— несохранённый проект %1 в папке %2")
+                         .arg(ProjectName(any), Quoted(QDir::toNativeSeparators(any.folder)));
+        else if (group.project)
             lines << QStringLiteral("— свойства и файлы проекта %1").arg(ProjectName(any));
         for (const RecoveryRecord& module : group.modules)
             lines << QStringLiteral("— модуль %1 проекта %2").arg(Quoted(module.module), ProjectName(any));
@@ -184,7 +235,11 @@ void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
                         continue;
                     }
                 }
-                const int index = OpenProjectOf(ws, any);
+                // Never-saved projects of one folder may share a title: each group is built anew
+                // and keeps to its own project.
+                const int index = any.projectFile.isEmpty() && OpenProjectOf(ws, any) < 0
+                                      ? ws.ProjectIndex(RebuildNeverSaved(frame, *group))
+                                      : OpenProjectOf(ws, any);
                 if (index < 0)
                     continue;
                 const int number = ws.projects[std::size_t(index)].number;
@@ -197,7 +252,8 @@ void OfferRecovery(IFrame& frame, RecoveryKeeper& keeper)
                         restorableNames.removeAll(RecoveryFileName(module));
                         continue;
                     }
-                    RestoreText(frame, number, module);
+                    if (!ChangedSinceCrash(frame, number, module))
+                        RestoreText(frame, number, module);
                 }
             }
         }

@@ -200,6 +200,22 @@ void EditorWindow::MarkStored()
     setWindowModified(false);
 }
 
+void EditorWindow::ReloadText(const QStringList& lines)
+{
+    const int line = editor->CaretY();
+    editor->SetLines(lines);
+    editor->SetCaretY(line);
+    MarkStored();
+    RefreshOutline(frame_, OutlineParts());
+}
+
+void EditorWindow::MarkUnsaved()
+{
+    differsFromFile_ = true;
+    modified = true;
+    setWindowModified(true);
+}
+
 void EditorWindow::editorKeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)

@@ -84,6 +84,13 @@ public:
     // The text is now what its file holds (a save wrote it): the mark goes, and an undo back
     // past this point brings it again.
     void MarkStored();
+    // The module's file was changed by another program and the window takes its text: the
+    // caret stays on its line (as far as the new text reaches), the text counts as what the
+    // file holds, and the function list is built anew.
+    void ReloadText(const QStringList& lines);
+    // The text no longer matches any file (its file went away): the unsaved mark shows until a
+    // save, and an undo back to the start keeps it.
+    void MarkUnsaved();
 
     QLabel* searchLabel = nullptr;
     QWidget* searchPanel = nullptr;

@@ -170,7 +170,11 @@ private Q_SLOTS:
         }
         QVERIFY(WriteBytes(g.Path(kMain), "changed elsewhere"));
         QVERIFY(QFile::remove(g.Path(QStringLiteral("lib/util.pua"))));
+        // The file changed by another program is someone's work, and the IDE changed nothing of
+        // it: the save leaves it as it is, asking nothing.
+        g.prompter->asked.clear();
         g.Save();
+        QCOMPARE(g.prompter->asked, QStringList());
         QCOMPARE(ReadBytes(g.Path(kMain)), QByteArray("changed elsewhere"));
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("lib/util.pua"))), kUtilBytes);
         QCOMPARE(ReadBytes(xml), kGameXml);

@@ -10,6 +10,7 @@
 #include "editing/ModuleEditors.h"
 #include "platform/CodeEditor.h"
 #include "platform/TreeView.h"
+#include "workspace/core/DiskStamp.h"
 #include "workspace/core/RecoveryFile.h"
 
 #include <QDir>
@@ -251,7 +252,8 @@ private Q_SLOTS:
         }
         QCOMPARE(f->workspace().projects[0].title, f->workspace().projects[1].title);
         RecoveryKeeper& keeper = f->recovery();
-        QTRY_COMPARE_WITH_TIMEOUT(keeper.Files().size(), 2, RecoveryKeeper::kDelayMs + 3000);
+        // Each project's text and, never saved, its record (what it holds, for a rebuild).
+        QTRY_COMPARE_WITH_TIMEOUT(keeper.Files().size(), 4, RecoveryKeeper::kDelayMs + 3000);
         keeper.Flush();
         QSet<QByteArray> texts;
         for (const QString& name : keeper.Files()) {
@@ -389,6 +391,141 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->editor->Utf8Text(), typed);
         QVERIFY(editor->modified);
+        editor->MarkStored();
+    }
+
+    // A never-saved project's work comes back after an end without the close sequence as an
+    // unsaved project: its title, folder and files, its text in the editor, all marked unsaved.
+    void aNeverSavedProjectComesBackAsAnUnsavedProject()
+    {
+        const FramePaths paths = Paths(QStringLiteral("unsaved"));
+        const QString folder = QDir::toNativeSeparators(temp.filePath(QStringLiteral("unsaved/игра"))) + QDir::separator();
+        QVERIFY(QDir().mkpath(folder));
+        const QString typed = QStringLiteral(":начало\r\n  p 'Ещё не сохранено'\r\n");
+        QString title;
+        {
+            Frame f(paths);
+            f.Start();
+            f.prompter->folders.push_back(folder);
+            f->newProject();
+            title = f->workspace().Current()->title;
+            EditorWindow* editor = f.Editor(QStringLiteral("новый.pua"));
+            QVERIFY(editor);
+            editor->editor->SetSelText(typed);
+            QTRY_COMPARE_WITH_TIMEOUT(f->recovery().Files().size(), 2, RecoveryKeeper::kDelayMs + 3000);
+            f->recovery().Flush();
+            editor->MarkStored(); // gone without a question, as a killed program goes
+        }
+
+        Frame next(paths);
+        next.prompter->choices = {0};
+        next.Start();
+        QVERIFY2(next.prompter->asked.value(0).contains(QStringLiteral("несохранённый проект")),
+                 qPrintable(next.prompter->asked.value(0)));
+        QCOMPARE(next.prompter->asked.size(), 1); // nothing left over to keep aside
+        QCOMPARE(next->workspace().projects.size(), std::size_t(1));
+        const project& p = next->workspace().projects.front();
+        QCOMPARE(p.title, title);
+        QCOMPARE(p.dir, folder);
+        QVERIFY(p.filename.isEmpty());
+        QVERIFY(p.modified);
+        QVERIFY(next.ProjectMarked());
+        QCOMPARE(next->workspace().texts.Names(p.number, FileFlag::Main), QStringList{QStringLiteral("новый.pua")});
+        EditorWindow* editor = next.Editor(QStringLiteral("новый.pua"));
+        QVERIFY(editor);
+        QCOMPARE(editor->editor->Utf8Text(), typed.toUtf8());
+        QVERIFY(editor->modified);
+        // Unsaved work of this session now: kept again under the project's new place.
+        next->recovery().Flush();
+        QTRY_COMPARE(next->recovery().Files().size(), 2);
+        editor->MarkStored();
+        next->workspace().projects.front().modified = false;
+    }
+
+    void aModuleChangedOnDiskAfterTheCrashAsks_data()
+    {
+        QTest::addColumn<bool>("changeFile");
+        QTest::addColumn<int>("choice");       // at the second question, when it comes
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("file as it was: not asked") << false << -2 << true;
+        QTest::newRow("changed, Загрузить с диска") << true << 0 << false;
+        QTest::newRow("changed, Оставить мой текст") << true << 1 << true;
+    }
+
+    void aModuleChangedOnDiskAfterTheCrashAsks()
+    {
+        QFETCH(bool, changeFile);
+        QFETCH(int, choice);
+        QFETCH(bool, restored);
+        const QString tag = QString::number(QTest::currentDataTag()[0] == 'f' ? 0 : choice + 1);
+        const FramePaths paths = Paths(QStringLiteral("since-") + tag);
+        const QString cave = CopyCave(temp.filePath(QStringLiteral("since-") + tag + QStringLiteral("/cave")));
+        const QString mainFile = QFileInfo(cave).absolutePath() + QStringLiteral("/main.pua");
+        RecoveryRecord record = ModuleRecord(cave, QStringLiteral("main.pua"), QByteArray(":набрано\r\n"));
+        record.stamp = StampFile(mainFile);
+        WriteRecord(paths.recovery, record);
+        MarkUnclean(paths.recovery);
+        if (changeFile) {
+            QFile file(mainFile);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("-- git pull\r\n");
+        }
+
+        Frame f(paths);
+        f.prompter->choices = {0};
+        if (choice >= 0)
+            f.prompter->choices.push_back(choice);
+        f.Start();
+        QCOMPARE(f.prompter->asked.size(), changeFile ? 2 : 1);
+        if (changeFile) {
+            QVERIFY2(f.prompter->asked.value(1).contains(QStringLiteral("изменён на диске после сбоя")),
+                     qPrintable(f.prompter->asked.value(1)));
+            QCOMPARE(f.prompter->lastButtons, (QStringList{QStringLiteral("Загрузить с диска"), QStringLiteral("Оставить мой текст")}));
+        }
+        const project* p = f->workspace().Current();
+        QVERIFY(p);
+        const QStringList now = f->workspace().texts.Lines(p->number, QStringLiteral("main.pua"));
+        QCOMPARE((now == QStringList{QStringLiteral(":набрано"), QString()}), restored);
+        if (!restored)
+            QVERIFY2(now.contains(QStringLiteral("-- git pull")), qPrintable(now.join(u'|')));
+        if (EditorWindow* editor = f.Editor(QStringLiteral("main.pua")))
+            editor->MarkStored();
+    }
+
+    // A recovery file that cannot be written (the data folder cannot take it) is said once in
+    // the status line and written, with no further edit, once it can be.
+    void aFailedRecoveryWriteIsSaidOnceAndTriedAgain()
+    {
+        const QString base = temp.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(base));
+        // For everyone, root too: no folder can be made below a regular file.
+        const QString blocker = base + QStringLiteral("/data");
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const FramePaths paths{base + QStringLiteral("/last.xml"), {}, blocker + QStringLiteral("/recovery")};
+        Frame f(paths);
+        f.Start();
+        OpenProjectFile(*f.form, CopyCave(base + QStringLiteral("/cave")));
+        EditorWindow* editor = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(editor);
+        RecoveryKeeper& keeper = f->recovery();
+        editor->editor->SetSelText(QStringLiteral("-- раз\r\n"));
+        keeper.WriteNow();
+        keeper.Flush();
+        QTRY_VERIFY(f->StatusText().contains(QStringLiteral("Файл восстановления не записан")));
+        f->clearStatus();
+        editor->editor->SetSelText(QStringLiteral("-- два\r\n"));
+        keeper.WriteNow();
+        keeper.Flush();
+        QTest::qWait(50);
+        QVERIFY2(f->StatusText().isEmpty(), qPrintable(f->StatusText()));
+
+        QVERIFY(QFile::remove(blocker)); // the space comes back
+        QTRY_COMPARE_WITH_TIMEOUT(keeper.Files().size(), 1, RecoveryKeeper::kDelayMs + 3000);
+        keeper.Flush();
+        QCOMPARE(ReadRecord(QDir(paths.recovery).filePath(keeper.Files().front()))->text, editor->editor->Utf8Text());
         editor->MarkStored();
     }
 

@@ -19,6 +19,13 @@ RecoveryRecord Module(const QString& projectFile, const QString& module, const Q
     return record;
 }
 
+RecoveryRecord Stamped(bool exists)
+{
+    RecoveryRecord record = Module(QStringLiteral("/a.xml"), QStringLiteral("m.pua"), "z");
+    record.stamp = {true, exists, exists ? 1234 : 0, exists ? 1767225600123 : 0, exists ? 0xfedcba9876543210ULL : 0};
+    return record;
+}
+
 RecoveryRecord Project()
 {
     RecoveryRecord record;
@@ -58,6 +65,8 @@ TEST(RecoveryBytes, ReadBackAsWritten)
         {"names with blanks, percent signs and line ends", Module(QStringLiteral("/a b/100% c.xml"),
                                                                    QStringLiteral("под папка\\м 1%.pua"), "y")},
         {"project record", Project()},
+        {"module with its file's stamp (a hash above 2^63)", Stamped(true)},
+        {"module whose file was found missing", Stamped(false)},
     };
     for (const Row& row : rows) {
         QString error;

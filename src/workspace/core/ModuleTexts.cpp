@@ -57,6 +57,7 @@ bool ModuleTexts::AddText(int project, FileFlag flag, const QString& name, Store
         same.stored = std::move(text);
         same.ownsFile = ownsFile;
         same.changed = false;
+        same.stamp = {};
         p.items.push_back({flag, name});
         p.texts.push_back(nullptr);
         Q_EMIT FilesChanged(project);
@@ -243,6 +244,43 @@ void ModuleTexts::MarkStored(int project)
         }
     if (any)
         Q_EMIT ChangedMarks(project);
+}
+
+void ModuleTexts::MarkChanged(int project, const QString& name)
+{
+    Text* text = Find(project, name);
+    if (!text || text->changed)
+        return;
+    text->changed = true;
+    Q_EMIT ChangedMarks(project);
+}
+
+DiskStamp ModuleTexts::Stamp(int project, const QString& name) const
+{
+    const Text* text = Find(project, name);
+    return text ? text->stamp : DiskStamp{};
+}
+
+void ModuleTexts::SetStamp(int project, const QString& name, const DiskStamp& stamp)
+{
+    if (Text* text = Find(project, name))
+        text->stamp = stamp;
+}
+
+bool ModuleTexts::ReloadFromDisk(int project, const QString& name, StoredText stored, const DiskStamp& stamp)
+{
+    Text* text = Find(project, name);
+    if (!text)
+        return false;
+    text->stored = std::move(stored);
+    text->stamp = stamp;
+    text->ownsFile = true;
+    const bool wasChanged = text->changed;
+    text->changed = false;
+    Q_EMIT TextChanged(project, name, Touch(*text));
+    if (wasChanged)
+        Q_EMIT ChangedMarks(project);
+    return true;
 }
 
 bool ModuleTexts::Attach(int project, const QString& name, TextSource* source)

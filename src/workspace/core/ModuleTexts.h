@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/core/DiskStamp.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/StoredText.h"
 
@@ -94,6 +95,17 @@ public:
     // The texts of the project are what their files hold now (a save wrote them, or the
     // project was opened): none of them counts as changed.
     void MarkStored(int project);
+    // The text counts as changed in the IDE (its file went away: the next save writes it).
+    void MarkChanged(int project, const QString& name);
+
+    // What the text's file held when it was last read or written; an unknown stamp for a text
+    // that never met its file (or no such text).
+    DiskStamp Stamp(int project, const QString& name) const;
+    void SetStamp(int project, const QString& name, const DiskStamp& stamp);
+    // The text's file changed on disk and the text takes what it holds now: the stored text
+    // becomes it, unchanged in the IDE, owning its file, under the new stamp. An attached
+    // source is to hold the same lines (the caller puts them there first). False for no text.
+    bool ReloadFromDisk(int project, const QString& name, StoredText text, const DiskStamp& stamp);
 
     // Attaches a live source to a text (replacing any other); false when there is no such text.
     bool Attach(int project, const QString& name, TextSource* source);
@@ -124,6 +136,7 @@ private:
         quint64 revision = 0;
         bool ownsFile = false;
         bool changed = false;
+        DiskStamp stamp;
         TextSource* source = nullptr;
     };
     struct Project {

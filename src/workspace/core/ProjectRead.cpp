@@ -62,6 +62,8 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
             // A file that cannot be read costs the project that file, not the whole project.
             QString reason;
             std::optional<QByteArray> bytes;
+            // Taken before the bytes: a change while they are read shows at the next look.
+            const DiskStamp stat = StatStamp(match.path);
             if (match.ambiguous())
                 reason = AmbiguityReason(match);
             else
@@ -71,6 +73,7 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
                 read.unread.push_back({std::move(entry), place});
                 continue;
             }
+            read.stamps.push_back(WithBytes(stat, *bytes));
             read.texts.push_back(StoredText::FromBytes(std::move(*bytes)));
         }
         read.matches.push_back(std::move(match));

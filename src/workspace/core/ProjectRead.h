@@ -2,6 +2,7 @@
 
 #include "platform/core/FileWrite.h"
 #include "workspace/core/CaseMatch.h"
+#include "workspace/core/DiskStamp.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/StoredText.h"
 
@@ -16,6 +17,7 @@
 struct ProjectOnDisk {
     ProjectFileContent content;     // the entries read, in the project file's order
     std::vector<StoredText> texts;  // one per main or module entry read, in order, as the disk holds it
+    std::vector<DiskStamp> stamps;  // beside texts: what each file was when it was read
     std::vector<DiskMatch> matches; // where each entry read lies on disk
     QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
     std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file

@@ -80,6 +80,9 @@ QByteArray RecoveryBytes(const RecoveryRecord& record)
     bytes += "number " + QByteArray::number(record.number) + '\n';
     if (isModule) {
         bytes += "module " + Encoded(record.module) + '\n';
+        if (record.stamp.known)
+            bytes += "stamp " + QByteArray::number(record.stamp.exists ? 1 : 0) + ' ' + QByteArray::number(record.stamp.size)
+                     + ' ' + QByteArray::number(record.stamp.modifiedMs) + ' ' + QByteArray::number(record.stamp.hash) + '\n';
     } else {
         bytes += "author " + Encoded(record.author) + '\n';
         bytes += "created " + Encoded(record.created) + '\n';
@@ -137,6 +140,18 @@ std::optional<RecoveryRecord> ReadRecovery(QByteArrayView bytes, QString* error)
             record.created = Decoded(value);
         } else if (key == "module") {
             record.module = Decoded(value);
+        } else if (key == "stamp") {
+            const QList<QByteArray> parts = value.toByteArray().split(' ');
+            bool ok[4] = {};
+            if (parts.size() == 4) {
+                record.stamp.exists = parts[0].toInt(&ok[0]) != 0;
+                record.stamp.size = parts[1].toLongLong(&ok[1]);
+                record.stamp.modifiedMs = parts[2].toLongLong(&ok[2]);
+                record.stamp.hash = parts[3].toULongLong(&ok[3]);
+            }
+            if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+                return Refused(error, QStringLiteral("негодный заголовок"));
+            record.stamp.known = true;
         } else if (key == "file") {
             const qsizetype gap = value.indexOf(' ');
             const std::optional<FileFlag> flag = FlagOf(gap < 0 ? value : value.first(gap));

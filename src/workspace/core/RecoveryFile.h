@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/core/DiskStamp.h"
 #include "workspace/core/ProjectFile.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct RecoveryRecord {
     std::vector<ProjectFileEntry> files; // a project's record only, in the tree's order
     QString module;       // a module's record only: its name as the tree shows it
     QByteArray text;      // a module's record only: its text in UTF-8, lines ending CR LF
+    DiskStamp stamp;      // a module's record only: what its file held when the project last read
+                          // or wrote it, so that a file changed since the crash is told apart
     bool operator==(const RecoveryRecord&) const = default;
 };
 

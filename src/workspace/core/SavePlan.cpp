@@ -49,7 +49,7 @@ std::optional<SaveRefusal> MissingFolders(const QString& file, const QString& su
 
 } // namespace
 
-SavePlan PlanSave(const ModuleTexts& texts, const SaveTarget& target, const ChangedOnDisk& changedOnDisk)
+SavePlan PlanSave(const ModuleTexts& texts, const SaveTarget& target, const ReplacedFileChanged& changedOnDisk)
 {
     SavePlan plan;
     const int number = target.project;

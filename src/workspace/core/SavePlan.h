@@ -58,11 +58,11 @@ struct SavePlan {
 };
 
 // Whether the file a save would replace changed on disk since the project read or wrote it.
-using ChangedOnDisk = std::function<bool(const PlannedFile& file)>;
+using ReplacedFileChanged = std::function<bool(const PlannedFile& file)>;
 
 // Works out the save of a project's files and texts as the store holds them now. It writes
 // nothing and asks nothing; it looks at the disk only for the files it may write (a text that is
 // unchanged and owns its file costs one look whether that file is there), and reads back only
 // those files. `changedOnDisk`, when given, is asked about each file of the project the save would
 // replace.
-SavePlan PlanSave(const ModuleTexts& texts, const SaveTarget& target, const ChangedOnDisk& changedOnDisk = {});
+SavePlan PlanSave(const ModuleTexts& texts, const SaveTarget& target, const ReplacedFileChanged& changedOnDisk = {});
