@@ -127,7 +127,8 @@ bool SaveProject(IFrame& frame, const QString& path)
     for (std::size_t i = 0; i < pending.size(); ++i)
         if (firstOutside[i])
             outside << QStringLiteral("%1, строка %2").arg(Quoted(ws.texts[std::size_t(pending[i].text)].name)).arg(firstOutside[i]);
-    const ProjectFileContent content{p.title, p.author, p.created, std::move(listed)};
+    const ProjectFileContent content{p.title, p.author, p.created, WithKeptOthers(std::move(listed), p.keptEntries),
+                                     p.declaration};
     if (!outside.isEmpty()) {
         const QString question =
             QStringLiteral("Знаков, которых нет в кодировке Windows-1251, не сохранить: они будут записаны как "
@@ -273,6 +274,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     record.filename = projectFile;
     record.dir = folder;
     record.keptEntries = std::move(read->unread);
+    record.declaration = read->content.declaration;
     const int number = EnterWorkspace(ws, tree, std::move(record));
     const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
 
@@ -294,6 +296,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
         case FileFlag::Media:
             AddFileNode(tree, p.contentNode, entry.name);
             break;
+        case FileFlag::Other:
+            break; // kept aside as read
         }
     }
     once.reset();
@@ -304,6 +308,10 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     if (!read->passedOver.isEmpty())
         told << QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2. Они остаются в проекте, но не загружены.")
                     .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", ")));
+    if (!read->otherKinds.isEmpty())
+        told << QStringLiteral("В проекте %1 есть записи неизвестного вида: %2. Они остаются в проекте как были, но не "
+                               "загружены.")
+                    .arg(Quoted(projectFile), read->otherKinds.join(QStringLiteral(", ")));
     if (!read->unreadReasons.isEmpty())
         told << QStringLiteral("В проекте %1 не прочитаны файлы: %2. Они остаются в проекте, но не загружены.")
                     .arg(Quoted(projectFile), read->unreadReasons.join(QStringLiteral(", ")));
@@ -345,6 +353,23 @@ void OpenProjectCommand(IFrame& frame)
 
 void OpenProjectFile(IFrame& frame, const QString& path)
 {
+    // A second copy of an open project would let one copy's save overwrite the other's.
+    Workspace& ws = frame.workspace();
+    const QString full = FullPath(path);
+    const auto open = std::ranges::find(ws.projects, full, &project::filename);
+    if (open != ws.projects.end()) {
+        const int number = open->number;
+        const QString last = open->node;
+        const QString main = open->mainNode->childCount() > 0 ? open->mainNode->child(0)->text(0) : QString();
+        ws.SetCurrentProject(number);
+        for (const QString& name : {last, main})
+            if (!name.isEmpty() && FindEditor(frame, name, number, false))
+                break;
+        frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName()
+                         + QStringLiteral("] уже открыт: он сделан текущим"));
+        frame.UpdateCommands();
+        return;
+    }
     QString error;
     if (!LoadProject(frame, path, true, &error)) {
         frame.prompter().Warn(frame.FrameWidget(), error);

@@ -47,7 +47,7 @@ void MainFrame::runProject()
         return;
     }
     ShowStatus(QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [") + p->title
-                     + QStringLiteral("] был запушен в интерпретаторе"));
+                     + QStringLiteral("] запущен в интерпретаторе"));
 }
 
 void MainFrame::askInterpreter()

@@ -25,6 +25,8 @@ struct project {
     // Entries of the project file that were not loaded (modules that could not be read): every
     // save writes them back.
     std::vector<KeptEntry> keptEntries;
+    // The XML declaration the project file was read with, written back as it was.
+    QByteArray declaration;
 };
 
 // The text of one main file or module, held in memory while its project is open.

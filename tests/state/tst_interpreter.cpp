@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(r.starter->folder, r.Path(QStringLiteral("my game"))); // the project's folder
         const project& p = r.frame->workspace().projects[0];
         QCOMPARE(r.frame->StatusText(), QStringLiteral("Главный файл [") + main + QStringLiteral("] проекта [") + p.title
-                                            + QStringLiteral("] был запушен в интерпретаторе"));
+                                            + QStringLiteral("] запущен в интерпретаторе"));
         QVERIFY(r.frame->statusTimer->remainingTime() > 4000);
         QVERIFY(r.prompter->asked.isEmpty());
     }
@@ -112,7 +112,7 @@ private Q_SLOTS:
         r.frame->runProject();
         QCOMPARE(r.starter->starts, started ? 1 : 0);
         QVERIFY2(r.frame->StatusText().contains(status), qPrintable(r.frame->StatusText()));
-        QVERIFY(!r.frame->StatusText().contains(QStringLiteral("запушен")));
+        QVERIFY(!r.frame->StatusText().contains(QStringLiteral("] запущен в интерпретаторе")));
     }
 
     void aProjectNeverSavedIsNotRun()
@@ -194,7 +194,7 @@ private Q_SLOTS:
         for (QString a : received)
             expected << u'[' + a.replace(QStringLiteral("MAIN"), main) + u']';
         QCOMPARE(QString::fromUtf8(ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts), expected);
-        QVERIFY(f->StatusText().contains(QStringLiteral("запушен")));
+        QVERIFY(f->StatusText().contains(QStringLiteral("] запущен в интерпретаторе")));
     }
 };
 
