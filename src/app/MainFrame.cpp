@@ -2,6 +2,7 @@
 #include "editing/IndexKeeper.h"
 #include "editing/LocationLinks.h"
 
+#include "app/BottomPanel.h"
 #include "app/RecentProjectsList.h"
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
@@ -105,6 +106,11 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     statusTimer->start();
 
     stateKeeper_ = new StateKeeper(*this, statePath_, this);
+    panel_ = new BottomPanel(*this, paths.settings);
+    connect(panel_, &BottomPanel::HiddenByKey, this, [this] {
+        if (QMdiSubWindow* front = ActiveChildWindow())
+            front->setFocus(Qt::OtherFocusReason);
+    });
 
     CreateCommands();
     recent_ = new RecentProjectsList(
@@ -438,6 +444,11 @@ QMdiSubWindow* MainFrame::ActiveChildWindow() const
 void MainFrame::ActivateChildWindow(QMdiSubWindow* window)
 {
     childArea->setActiveSubWindow(window);
+}
+
+void MainFrame::ShowPanelPage(QWidget* page, const QString& title)
+{
+    panel_->Show(page, title);
 }
 
 void MainFrame::AddChildWindow(QMdiSubWindow* window)

@@ -19,6 +19,7 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidgetItem;
+class BottomPanel;
 class EditorWindow;
 class FindReplaceCommands;
 class IndexKeeper;
@@ -33,6 +34,7 @@ struct FramePaths {
     QString state;          // the state file (last.xml)
     QString recentProjects; // the recent projects' settings file
     QString recovery;       // the recovery folder
+    QString settings;       // the bottom panel's and the editors' settings (an INI file)
 };
 
 // The frame window: menu, toolbar, project tree, status line and the child-window area. It
@@ -64,6 +66,7 @@ public:
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
     void ActivateChildWindow(QMdiSubWindow* window) override;
+    void ShowPanelPage(QWidget* page, const QString& title) override;
     void UpdateCommands() override;
     void SetEditMenuEnabled(bool enabled) override;
     void ShowStatus(const QString& text) override;
@@ -82,6 +85,8 @@ public:
     QString CaretPlaceText() const;
     // The recent projects, newest first.
     const QStringList& RecentProjects() const;
+    // The panel at the bottom of the frame.
+    BottomPanel& panel() { return *panel_; }
     // The keeper of unsaved work in the recovery folder.
     RecoveryKeeper& recovery() { return *recovery_; }
     // The active child window when it is an editor, or none.
@@ -152,8 +157,12 @@ public:
 
     // The structure window and the child windows (WindowCommands.cpp).
     void showStructure();
-    // The "Проблемы" window of the current project.
+    // The "Проблемы" page of the current project.
     void showProblems();
+    // The page of the uses last listed ("Кто ведёт к …").
+    void showUses();
+    // Hides the bottom panel, or shows it again with the tabs it had.
+    void togglePanel();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -202,6 +211,8 @@ private:
     // handler inside the exception sink.
     void CreateCommands();
     void WireTreeEvents();
+    // The panel's pages that were open at the last close, opened again after the restore.
+    void ReopenPanelPages();
     // The active editor's signals reach the edit commands, the caret's place and the marks.
     void FollowActiveWindow(QMdiSubWindow* window);
 
@@ -215,6 +226,7 @@ private:
     QString statePath_;
     QString recentPath_;
     RecentProjectsList* recent_ = nullptr;
+    BottomPanel* panel_ = nullptr;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;

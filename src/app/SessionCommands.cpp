@@ -1,6 +1,9 @@
 // The frame's credits and help commands, its first activation and its close.
 #include "app/MainFrame.h"
 #include "app/StateKeeper.h"
+#include "app/BottomPanel.h"
+
+#include <QMdiSubWindow>
 
 #include "platform/core/Guard.h"
 #include "app/RecoveryKeeper.h"
@@ -36,6 +39,22 @@ void MainFrame::activated()
     // After the restore, so that the texts find their projects open where they were.
     if (recovery().BeginSession())
         OfferRecovery(*this, recovery());
+    ReopenPanelPages();
+}
+
+void MainFrame::ReopenPanelPages()
+{
+    const QStringList pages = panel().SavedPages();
+    QMdiSubWindow* front = ActiveChildWindow();
+    for (const QString& page : pages) {
+        if (page == QStringLiteral("problemsPage") && workspace().Current())
+            showProblems();
+        else if (page == QStringLiteral("variablesPage") && workspace().Current())
+            showVariables();
+    }
+    // The keys stay where the restore left them.
+    if (front && !pages.isEmpty())
+        front->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainFrame::mayClose()
@@ -46,6 +65,7 @@ bool MainFrame::mayClose()
     // Closed before the saved state came back: that state stays as it was.
     const bool close = CloseSequence(*this, firstActivate ? QString() : statePath());
     if (close) {
+        panel().Save();
         recovery().EndSession();
     } else {
         stateKeeper().CloseCancelled(); // the windows the close did close are gone from the state

@@ -2,6 +2,9 @@
 #include "app/MainFrame.h"
 
 #include "editing/PlaceListWindow.h"
+#include "app/BottomPanel.h"
+
+#include <QTreeWidget>
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
@@ -55,6 +58,25 @@ void MainFrame::showStructure()
 void MainFrame::showProblems()
 {
     ShowProblemsWindow(*this);
+}
+
+void MainFrame::showUses()
+{
+    if (PlaceListWindow* uses = FindPlaceList(*this, PlaceListWindow::Kind::Uses)) {
+        ShowPanelPage(uses, uses->windowTitle());
+        uses->list->setFocus();
+        return;
+    }
+    ShowStatus(QStringLiteral("Список пуст: Shift+F12 на локации или переходе показывает, кто ведёт к ней"));
+}
+
+void MainFrame::togglePanel()
+{
+    panel_->Toggle();
+    // The keys go back to the child windows, as after Esc.
+    if (!panel_->Visible())
+        if (QMdiSubWindow* front = ActiveChildWindow())
+            front->setFocus(Qt::OtherFocusReason);
 }
 
 void MainFrame::closeWindow()

@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
 
     ShowSplash();
 
-    MainFrame frame(std::make_unique<QtPrompter>(), FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath()});
+    MainFrame frame(std::make_unique<QtPrompter>(), FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath(), SettingsPath()});
     frame.show();
 
     return QApplication::exec();

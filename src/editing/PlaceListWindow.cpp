@@ -5,6 +5,7 @@
 #include "editing/ModuleEditors.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
+#include "platform/Pictures.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
@@ -15,12 +16,11 @@
 
 PlaceListWindow::PlaceListWindow(IFrame& frame, Kind kind, const QStringList& headers) : frame_(frame), kind_(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(560, 260);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
+    setObjectName(kind == Kind::Problems ? QStringLiteral("problemsPage") : QStringLiteral("usesPage"));
+    setWindowIcon(kind == Kind::Problems ? CommandPicture(5) : CommandPicture(7));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    list = new QTreeWidget(body);
+    list = new QTreeWidget(this);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setColumnCount(int(headers.size()));
@@ -28,7 +28,6 @@ PlaceListWindow::PlaceListWindow(IFrame& frame, Kind kind, const QStringList& he
     list->setHeaderHidden(headers.size() < 2);
     list->header()->setStretchLastSection(true);
     column->addWidget(list);
-    setWidget(body);
     setFocusProxy(list);
     // Enter and a double click both activate a row.
     connect(list, &QTreeWidget::itemActivated, this, [this] { RunGuarded([this] { openCurrent(); }); });
@@ -80,6 +79,14 @@ bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line
     return true;
 }
 
+PlaceListWindow* FindPlaceList(IFrame& frame, PlaceListWindow::Kind kind)
+{
+    for (PlaceListWindow* found : frame.FrameWidget()->findChildren<PlaceListWindow*>())
+        if (found->kind() == kind)
+            return found;
+    return nullptr;
+}
+
 QString ProblemsCaption()
 {
     return QStringLiteral("Проблемы");
@@ -109,18 +116,12 @@ PlaceListWindow* ShowProblemsWindow(IFrame& frame)
     IndexKeeper* keeper = frame.indexKeeper();
     if (!keeper)
         return nullptr;
-    PlaceListWindow* window = nullptr;
-    for (QMdiSubWindow* child : frame.ChildWindows())
-        if (auto* found = qobject_cast<PlaceListWindow*>(child); found && found->kind() == PlaceListWindow::Kind::Problems) {
-            window = found;
-            break;
-        }
+    PlaceListWindow* window = FindPlaceList(frame, PlaceListWindow::Kind::Problems);
     if (!window) {
         window = new PlaceListWindow(frame, PlaceListWindow::Kind::Problems,
                                      {QStringLiteral("Уровень"), QStringLiteral("Модуль"), QStringLiteral("Строка"),
                                       QStringLiteral("Сообщение")});
         window->setWindowTitle(ProblemsCaption());
-        frame.AddChildWindow(window);
         QObject::connect(keeper, &IndexKeeper::Changed, window, [&frame, keeper, window](int projectNumber) {
             const int current = frame.workspace().currentProject;
             if (projectNumber == current || window->Tag != current) {
@@ -133,8 +134,7 @@ PlaceListWindow* ShowProblemsWindow(IFrame& frame)
     window->Tag = current;
     keeper->Current(current);
     window->SetRows(ProblemRows(*keeper, current));
-    window->show();
-    frame.ActivateChildWindow(window);
+    frame.ShowPanelPage(window, ProblemsCaption());
     window->list->setFocus();
     return window;
 }

@@ -10,6 +10,7 @@
 #include "app/ProjectFiles.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -176,6 +177,45 @@ private Q_SLOTS:
 
     // No child window: the short line, which brings back the frame, the setting and the
     // projects; the current project is the last one listed.
+    // The bottom panel's height and open tabs live in the settings file, never in the state.
+    void theBottomPanelComesBackWithItsHeightAndTabs()
+    {
+        QTemporaryDir dir;
+        const FramePaths paths{dir.filePath(QStringLiteral("last.xml")), {}, {}, dir.filePath(QStringLiteral("settings.ini"))};
+        const QString game = CopyExample(dir.filePath(QStringLiteral("один")), QStringLiteral("Пещера"));
+        int height = 0;
+        {
+            MainFrame a(std::make_unique<ScriptedPrompter>(), paths);
+            a.show();
+            a.activated();
+            QVERIFY(LoadProject(a, game, true));
+            a.showProblems();
+            auto* dock = a.findChild<QDockWidget*>(QStringLiteral("problemsPageDock"));
+            QVERIFY(dock && dock->isVisible());
+            a.resizeDocks({dock}, {133}, Qt::Vertical);
+            QTRY_VERIFY(dock->height() != 0);
+            height = dock->height();
+            QVERIFY(a.close());
+        }
+        QVERIFY(!StateFileLines(paths.state).join(u' ').contains(QStringLiteral("Проблемы")));
+        {
+            MainFrame b(std::make_unique<ScriptedPrompter>(), paths);
+            b.show();
+            b.activated();
+            auto* dock = b.findChild<QDockWidget*>(QStringLiteral("problemsPageDock"));
+            QVERIFY(dock && dock->isVisible());
+            QTRY_COMPARE(dock->height(), height);
+            // Hidden at the close, it stays hidden.
+            b.togglePanel();
+            QVERIFY(!dock->isVisible());
+            QVERIFY(b.close());
+        }
+        MainFrame c(std::make_unique<ScriptedPrompter>(), paths);
+        c.show();
+        c.activated();
+        QVERIFY(!c.findChild<QDockWidget*>(QStringLiteral("problemsPageDock")));
+    }
+
     void withoutWindowsTheShortLineRestoresTheFrame()
     {
         QTemporaryDir dir;

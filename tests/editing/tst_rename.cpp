@@ -127,8 +127,8 @@ private Q_SLOTS:
         FrameFixture f;
         QVERIFY(OpenFixture(f));
         f->action(Command::ShowVariables)->trigger();
-        auto* window = qobject_cast<VariablesWindow*>(f->childArea->activeSubWindow());
-        QVERIFY(window);
+        auto* window = f->findChild<VariablesWindow*>();
+        QVERIFY(window && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Переменные \"Переменные\""));
         QStringList rows;
         for (int i = 0; i < window->tree->topLevelItemCount(); ++i) {
