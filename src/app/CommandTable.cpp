@@ -56,6 +56,7 @@ const CommandRow kCommands[] = {
     {ShowVariables,    Menu::Windows,  u"Переменные",            kNone,              -1, 0,  {},                                  true,  &MainFrame::showVariables,        WithProject},
     {ShowProblems,     Menu::Windows,  u"Проблемы",              Key(Qt::Key_F8),    -1, 0,  {},                                  false, &MainFrame::showProblems,         WithProject},
     {ShowUses,         Menu::Windows,  u"Кто ведёт к …",         kNone,              -1, 0,  {},                                  false, &MainFrame::showUses,             Always},
+    {ShowOutput,       Menu::Windows,  u"Вывод",                 kNone,              -1, 0,  {},                                  false, &MainFrame::showOutput,           Always},
     {TogglePanel,      Menu::Windows,  u"Нижняя панель",         kNone,              -1, 0,  {},                                  false, &MainFrame::togglePanel,          Always},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},

@@ -20,6 +20,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidgetItem;
 class BottomPanel;
+class OutputPage;
 class EditorWindow;
 class FindReplaceCommands;
 class IndexKeeper;
@@ -127,8 +128,14 @@ public:
     void treeDoubleClicked();
     void treeContextMenu(QTreeWidgetItem* node);
 
-    // Running the project (RunCommands.cpp).
+    // Running the project (RunCommands.cpp): the game's output goes to the "Вывод" page.
     void runProject();
+    // Shows the "Вывод" page.
+    void showOutput();
+    // The "Вывод" page, made the first time.
+    OutputPage& outputPage();
+    // Its tab's title.
+    static QString OutputCaption();
     void askInterpreter();
 
     // Find and replace (EditCommands.cpp).
@@ -227,6 +234,7 @@ private:
     QString recentPath_;
     RecentProjectsList* recent_ = nullptr;
     BottomPanel* panel_ = nullptr;
+    OutputPage* output_ = nullptr;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;

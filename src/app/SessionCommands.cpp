@@ -51,6 +51,8 @@ void MainFrame::ReopenPanelPages()
             showProblems();
         else if (page == QStringLiteral("variablesPage") && workspace().Current())
             showVariables();
+        else if (page == QStringLiteral("outputPage"))
+            showOutput();
     }
     // The keys stay where the restore left them.
     if (front && !pages.isEmpty())
