@@ -17,7 +17,7 @@ enum class Command {
     RenameLocation,
     AskInterpreter,
     CloseWindow, CloseAllWindows, CascadeWindows, TileHorizontally, TileVertically, NextWindow, PreviousWindow,
-    ShowVariables, ShowProblems, ShowUses, ShowOutput, TogglePanel,
+    ShowVariables, ShowProblems, ShowUses, ShowOutput, TogglePanel, ZoomIn, ZoomOut, ZoomReset,
     WorkingLayout1, WorkingLayout2,
     About, Help,
     TreeAddContent, TreeCreateModule, TreeAddModule, TreeCloseProject, TreeRemoveItem,

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -107,6 +108,9 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
 
     stateKeeper_ = new StateKeeper(*this, statePath_, this);
     panel_ = new BottomPanel(*this, paths.settings);
+    settingsPath_ = paths.settings;
+    if (!settingsPath_.isEmpty())
+        zoom_ = QSettings(settingsPath_, QSettings::IniFormat).value(QStringLiteral("editor/zoom"), 0).toInt();
     connect(panel_, &BottomPanel::HiddenByKey, this, [this] {
         if (QMdiSubWindow* front = ActiveChildWindow())
             front->setFocus(Qt::OtherFocusReason);
@@ -461,6 +465,13 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
             if (item->shortcuts().contains(QKeySequence(QKeySequence::Close)))
                 item->setShortcuts(QList<QKeySequence>{});
     if (auto* editorWindow = qobject_cast<EditorWindow*>(window)) {
+        // Every editor shows its text at one size; Ctrl+wheel or the keypad in one sets it for all.
+        editorWindow->editor->zoomTo(zoom_);
+        connect(editorWindow->editor, &QsciScintillaBase::SCN_ZOOM, this, [this, editorWindow] {
+            const int level = int(editorWindow->editor->SendScintilla(QsciScintilla::SCI_GETZOOM));
+            if (level != zoom_)
+                RunGuarded([this, level] { SetZoom(level); });
+        });
         // Cheap on every key: the pass itself comes at most the delay later.
         connect(editorWindow->editor, &CodeEditor::Change, recovery_.get(),
                 [this, editorWindow] { recovery_->EditorChanged(editorWindow); });

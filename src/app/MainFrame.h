@@ -170,6 +170,15 @@ public:
     void showUses();
     // Hides the bottom panel, or shows it again with the tabs it had.
     void togglePanel();
+    // The text size of every editor, one step larger, smaller or back to the normal size; it
+    // is kept across sessions in the settings file.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    // The editors' zoom level (Scintilla's points added to the font size; 0 is normal).
+    int Zoom() const { return zoom_; }
+    // Sets every editor's zoom level, within Scintilla's bounds.
+    void SetZoom(int level);
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -235,6 +244,8 @@ private:
     RecentProjectsList* recent_ = nullptr;
     BottomPanel* panel_ = nullptr;
     OutputPage* output_ = nullptr;
+    QString settingsPath_;
+    int zoom_ = 0;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;

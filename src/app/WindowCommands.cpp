@@ -3,6 +3,11 @@
 
 #include "editing/PlaceListWindow.h"
 #include "app/BottomPanel.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
+
+#include <QSettings>
+#include <algorithm>
 
 #include <QTreeWidget>
 #include "editing/StructureWindow.h"
@@ -77,6 +82,32 @@ void MainFrame::togglePanel()
     if (!panel_->Visible())
         if (QMdiSubWindow* front = ActiveChildWindow())
             front->setFocus(Qt::OtherFocusReason);
+}
+
+void MainFrame::zoomIn()
+{
+    SetZoom(zoom_ + 1);
+}
+
+void MainFrame::zoomOut()
+{
+    SetZoom(zoom_ - 1);
+}
+
+void MainFrame::zoomReset()
+{
+    SetZoom(0);
+}
+
+void MainFrame::SetZoom(int level)
+{
+    // Scintilla's own bounds: smaller makes the text unreadable, larger is of no use.
+    zoom_ = std::clamp(level, -10, 20);
+    for (QMdiSubWindow* window : ChildWindows())
+        if (auto* editor = qobject_cast<EditorWindow*>(window); editor && editor->editor->SendScintilla(QsciScintilla::SCI_GETZOOM) != zoom_)
+            editor->editor->zoomTo(zoom_);
+    if (!settingsPath_.isEmpty())
+        QSettings(settingsPath_, QSettings::IniFormat).setValue(QStringLiteral("editor/zoom"), zoom_);
 }
 
 void MainFrame::closeWindow()

@@ -20,6 +20,7 @@
 namespace {
 
 const QString kMain = QStringLiteral("main.pua");
+const QString kItems = QStringLiteral("items.pua");
 
 // A path below a regular file of `dir`: no folder can be made there, for root too (ENOTDIR).
 QString PathUnderAFile(const QTemporaryDir& dir, const QString& rest)
@@ -214,6 +215,50 @@ private Q_SLOTS:
         c.show();
         c.activated();
         QVERIFY(!c.findChild<QDockWidget*>(QStringLiteral("problemsPageDock")));
+    }
+
+    // One zoom for every editor, from the menu, its keys or Ctrl+wheel in one of them, kept in
+    // the settings file across sessions.
+    void theEditorsZoomIsOneForAllAndKept()
+    {
+        QTemporaryDir dir;
+        const FramePaths paths{dir.filePath(QStringLiteral("last.xml")), {}, {}, dir.filePath(QStringLiteral("settings.ini"))};
+        const auto zoomOf = [](EditorWindow* editor) { return int(editor->editor->SendScintilla(QsciScintilla::SCI_GETZOOM)); };
+        {
+            MainFrame a(std::make_unique<ScriptedPrompter>(), paths);
+            a.show();
+            a.activated();
+            QVERIFY(QTest::qWaitForWindowExposed(&a));
+            const int number = AddProject(a, QStringLiteral("P"), {{kMain, {QStringLiteral(":a")}}, {kItems, {}}});
+            a.workspace().SetCurrentProject(number);
+            EditorWindow* first = OpenModule(a, kMain);
+            EditorWindow* second = OpenModule(a, kItems);
+            second->editor->setFocus();
+            QTest::keyClick(second->editor, Qt::Key_Equal, Qt::ControlModifier);
+            QTest::keyClick(second->editor, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(a.Zoom(), 2);
+            QCOMPARE(zoomOf(first), 2);
+            QCOMPARE(zoomOf(second), 2);
+            QTest::keyClick(second->editor, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(zoomOf(first), 1);
+            QTest::keyClick(second->editor, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(zoomOf(first), 0);
+            QCOMPARE(second->editor->GetLines(), QStringList()); // no key typed into the text
+            // The editor's own zoom (Ctrl+wheel, the keypad) sets it for all.
+            first->editor->zoomTo(3);
+            QCOMPARE(a.Zoom(), 3);
+            QCOMPARE(zoomOf(second), 3);
+            a.action(Command::ZoomOut)->trigger();
+            QCOMPARE(zoomOf(second), 2);
+            QVERIFY(a.close());
+        }
+        MainFrame b(std::make_unique<ScriptedPrompter>(), paths);
+        b.show();
+        b.activated();
+        QCOMPARE(b.Zoom(), 2);
+        const int number = AddProject(b, QStringLiteral("Q"), {{kMain, {}}});
+        b.workspace().SetCurrentProject(number);
+        QCOMPARE(zoomOf(OpenModule(b, kMain)), 2);
     }
 
     void withoutWindowsTheShortLineRestoresTheFrame()
