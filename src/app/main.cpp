@@ -53,7 +53,10 @@ int main(int argc, char* argv[])
 
     ShowSplash();
 
-    MainFrame frame(std::make_unique<QtPrompter>(), FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath(), SettingsPath()});
+    // The splash stands above every window: it goes before any box could hide behind it.
+    auto prompter = std::make_unique<PrompterWithPrelude>(std::make_unique<QtPrompter>(), [] { DestroySplash(); });
+    MainFrame frame(std::move(prompter),
+                    FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath(), SettingsPath()});
     frame.show();
 
     return QApplication::exec();

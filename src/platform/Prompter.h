@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,69 @@ public:
     int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override;
     bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
                         const std::vector<PreviewList>& lists) override;
+};
+
+// A prompter that runs `prelude` before it hands any box or dialog to the one it wraps (the
+// beep needs none): the start closes its splash there, which would stand over the box.
+class PrompterWithPrelude final : public Prompter {
+public:
+    PrompterWithPrelude(std::unique_ptr<Prompter> inner, std::function<void()> prelude)
+        : inner_(std::move(inner)), prelude_(std::move(prelude))
+    {
+    }
+    Answer Confirm(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        return inner_->Confirm(parent, text);
+    }
+    void Inform(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        inner_->Inform(parent, text);
+    }
+    void Warn(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        inner_->Warn(parent, text);
+    }
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override
+    {
+        prelude_();
+        return inner_->ChooseFolder(parent, title);
+    }
+    std::optional<QString> OpenFile(QWidget* parent, const QString& filter, int& filterIndex,
+                                    const QString& startDir) override
+    {
+        prelude_();
+        return inner_->OpenFile(parent, filter, filterIndex, startDir);
+    }
+    std::optional<QString> SaveFile(QWidget* parent, const QString& filter, const QString& startDir) override
+    {
+        prelude_();
+        return inner_->SaveFile(parent, filter, startDir);
+    }
+    std::optional<QString> QueryText(QWidget* parent, const QString& caption, const QString& prompt,
+                                     const QString& value) override
+    {
+        prelude_();
+        return inner_->QueryText(parent, caption, prompt, value);
+    }
+    void Beep() override { inner_->Beep(); }
+    int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override
+    {
+        prelude_();
+        return inner_->Choose(parent, text, buttons);
+    }
+    bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
+                        const std::vector<PreviewList>& lists) override
+    {
+        prelude_();
+        return inner_->ConfirmPreview(parent, caption, text, lists);
+    }
+
+private:
+    std::unique_ptr<Prompter> inner_;
+    std::function<void()> prelude_;
 };
 
 // Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.
