@@ -343,10 +343,10 @@ bool SaveProjectAs(IFrame& frame, const QString& path)
     return SaveProject(frame, *chosen);
 }
 
-void OpenProjectCommand(IFrame& frame)
+void OpenProjectCommand(IFrame& frame, const QString& startFolder)
 {
     int filter = int(OpenFilter::Project);
-    const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, QString());
+    const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, startFolder);
     if (chosen)
         OpenProjectFile(frame, *chosen);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QInputDialog;
 class QWidget;
 
 // The answer of a question with Yes, No and Cancel; closing the box or Esc is Cancel.
@@ -133,6 +134,14 @@ private:
     std::unique_ptr<Prompter> inner_;
     std::function<void()> prelude_;
 };
+
+// The text query that QtPrompter::QueryText shows, made but not shown: wide enough for its
+// title to stand whole in its title bar.
+std::unique_ptr<QInputDialog> TextQueryDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                                              const QString& value);
+
+// The width a window needs for its title bar to show `title` whole.
+int TitleWidth(const QString& title);
 
 // Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.
 QStringList DialogFilters(const QString& filter);

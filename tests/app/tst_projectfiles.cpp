@@ -338,6 +338,31 @@ private Q_SLOTS:
         QVERIFY(!second->modified);
     }
 
+    void theOpenDialogStartsInTheLastProjectsFolder()
+    {
+        QTemporaryDir tmp;
+        auto owned = std::make_unique<ScriptedPrompter>();
+        ScriptedPrompter& prompter = *owned;
+        MainFrame frame(std::move(owned), FramePaths{{}, tmp.filePath(QStringLiteral("recent.txt")), {}});
+        const auto path = [&tmp](const char* name) { return QDir::toNativeSeparators(tmp.filePath(QString::fromUtf8(name))); };
+        prompter.files = {QString()}; // each open dialog cancelled
+        frame.openProject(); // nothing opened yet: wherever the dialog likes
+        QCOMPARE(prompter.openFolders, QStringList{QString()});
+        prompter.folders = {path("один"), path("два")};
+        prompter.files = {path("один/a.xml"), QString()};
+        frame.newProject();
+        frame.saveProject();
+        frame.newProject();
+        frame.openProject(); // the project worked in now
+        QCOMPARE(prompter.openFolders.last(), path("два"));
+        frame.closeProject();
+        frame.closeProject();
+        QVERIFY(frame.workspace().projects.empty());
+        prompter.files = {QString()};
+        frame.openProject(); // none open: the newest of the recent projects
+        QCOMPARE(prompter.openFolders.last(), path("один"));
+    }
+
     void reopeningAnOpenProjectBringsItForwardInsteadOfASecondCopy()
     {
         DiskFrame f;
