@@ -101,6 +101,11 @@ public:
     StateKeeper& stateKeeper() { return *stateKeeper_; }
     // Whether the first activation's restore is done.
     bool StateRestored() const;
+    // Opens these project files as "Открыть" would, once the restore is done (at once when it
+    // is): what the command line, or a later start of the program, names.
+    void OpenFromCommandLine(const QStringList& files);
+    // Brings the frame to the front, out of a minimised state: a later start asked for it.
+    void BringForward();
 
     // The command's menu item (or popup item) and its tool button, none when it has none.
     QAction* action(Command command) const { return actions_[int(command)]; }
@@ -229,6 +234,8 @@ private:
     void WireTreeEvents();
     // The panel's pages that were open at the last close, opened again after the restore.
     void ReopenPanelPages();
+    // Opens the files OpenFromCommandLine kept for after the restore.
+    void OpenPendingFiles();
     // The active editor's signals reach the edit commands, the caret's place and the marks.
     void FollowActiveWindow(QMdiSubWindow* window);
 
@@ -246,6 +253,7 @@ private:
     OutputPage* output_ = nullptr;
     QString settingsPath_;
     int zoom_ = 0;
+    QStringList pendingFiles_;
     Workspace workspace_;
     NameLists names_;
     QList<QAction*> windowListActions_;

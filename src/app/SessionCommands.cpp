@@ -8,11 +8,14 @@
 #include "platform/core/Guard.h"
 #include "app/RecoveryKeeper.h"
 #include "app/RecoveryOffer.h"
+#include "app/ProjectFiles.h"
 #include "app/Session.h"
 #include "state/CreditsWindow.h"
 
 #include <QCloseEvent>
 #include <QTimer>
+
+#include <utility>
 
 void MainFrame::about()
 {
@@ -40,6 +43,30 @@ void MainFrame::activated()
     if (recovery().BeginSession())
         OfferRecovery(*this, recovery());
     ReopenPanelPages();
+    OpenPendingFiles();
+}
+
+void MainFrame::OpenFromCommandLine(const QStringList& files)
+{
+    pendingFiles_ << files;
+    if (!firstActivate)
+        OpenPendingFiles();
+}
+
+void MainFrame::OpenPendingFiles()
+{
+    const QStringList files = std::exchange(pendingFiles_, {});
+    for (const QString& file : files)
+        OpenProjectFile(*this, file);
+}
+
+void MainFrame::BringForward()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainFrame::ReopenPanelPages()
