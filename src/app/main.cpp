@@ -2,6 +2,7 @@
 // with --check, the check of one project on the command line, without any window; --help and
 // --version print and end, without a display.
 #include "platform/GuardedApplication.h"
+#include "platform/core/Guard.h"
 #include "platform/Prompter.h"
 #include "platform/QtTranslations.h"
 #include "platform/SharedIconStyle.h"
@@ -131,8 +132,10 @@ int main(int argc, char* argv[])
                     FramePaths{StateFilePath(), RecentProjectsPath(), RecoveryFolderPath(), SettingsPath()});
     if (channel)
         QObject::connect(channel.get(), &InstanceChannel::Asked, &frame, [&frame](const QStringList& asked) {
-            frame.BringForward();
-            frame.OpenFromCommandLine(asked);
+            RunGuarded([&] {
+                frame.BringForward();
+                frame.OpenFromCommandLine(asked);
+            });
         });
     frame.OpenFromCommandLine(projects);
     frame.show();
