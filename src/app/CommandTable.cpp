@@ -57,6 +57,12 @@ const CommandRow kCommands[] = {
     {ShowProblems,     Menu::Windows,  u"Проблемы",              Key(Qt::Key_F8),    -1, 0,  {},                                  false, &MainFrame::showProblems,         WithProject},
     {ShowStatistics,   Menu::Windows,  u"Статистика",            kNone,              -1, 0,  {},                                  false, &MainFrame::showStatistics,       WithProject},
     {ShowLocationMap,  Menu::Windows,  u"Карта локаций",         Key(Qt::Key_F7),    -1, 0,  {},                                  false, &MainFrame::showLocationMap,      WithProject},
+    {ShowUses,         Menu::Windows,  u"Кто ведёт к …",         kNone,              -1, 0,  {},                                  false, &MainFrame::showUses,             Always},
+    {ShowOutput,       Menu::Windows,  u"Вывод",                 kNone,              -1, 0,  {},                                  false, &MainFrame::showOutput,           Always},
+    {TogglePanel,      Menu::Windows,  u"Нижняя панель",         kNone,              -1, 0,  {},                                  false, &MainFrame::togglePanel,          Always},
+    {ZoomIn,           Menu::Windows,  u"Крупнее",               Ctrl(Qt::Key_Equal), -1, 0, {},                                  true,  &MainFrame::zoomIn,               Always, false, Ctrl(Qt::Key_Plus)},
+    {ZoomOut,          Menu::Windows,  u"Мельче",                Ctrl(Qt::Key_Minus), -1, 0, {},                                  false, &MainFrame::zoomOut,              Always},
+    {ZoomReset,        Menu::Windows,  u"Обычный размер",        Ctrl(Qt::Key_0),    -1, 0,  {},                                  false, &MainFrame::zoomReset,            Always},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},
 

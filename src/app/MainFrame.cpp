@@ -5,6 +5,7 @@
 #include "editing/LocationLinks.h"
 
 #include "app/DiskWatch.h"
+#include "app/BottomPanel.h"
 #include "app/RecentProjectsList.h"
 #include "app/RecoveryKeeper.h"
 #include "app/StateKeeper.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -117,6 +119,14 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
     statusTimer->start();
 
     stateKeeper_ = new StateKeeper(*this, statePath_, this);
+    panel_ = new BottomPanel(*this, paths.settings);
+    settingsPath_ = paths.settings;
+    if (!settingsPath_.isEmpty())
+        zoom_ = QSettings(settingsPath_, QSettings::IniFormat).value(QStringLiteral("editor/zoom"), 0).toInt();
+    connect(panel_, &BottomPanel::HiddenByKey, this, [this] {
+        if (QMdiSubWindow* front = ActiveChildWindow())
+            front->setFocus(Qt::OtherFocusReason);
+    });
 
     CreateCommands();
     recent_ = new RecentProjectsList(
@@ -462,6 +472,11 @@ void MainFrame::ActivateChildWindow(QMdiSubWindow* window)
     childArea->setActiveSubWindow(window);
 }
 
+void MainFrame::ShowPanelPage(QWidget* page, const QString& title)
+{
+    panel_->Show(page, title);
+}
+
 void MainFrame::AddChildWindow(QMdiSubWindow* window)
 {
     childArea->addSubWindow(window);
@@ -475,6 +490,13 @@ void MainFrame::AddChildWindow(QMdiSubWindow* window)
         // Made once for the window's life, not at each activation: one click, one jump.
         connect(editorWindow->editor, &CodeEditor::CtrlClicked, this, [this, editorWindow] {
             RunGuarded([&] { GoToDeclaration(*this, *editorWindow); });
+        });
+        // Every editor shows its text at one size; Ctrl+wheel or the keypad in one sets it for all.
+        editorWindow->editor->zoomTo(zoom_);
+        connect(editorWindow->editor, &QsciScintillaBase::SCN_ZOOM, this, [this, editorWindow] {
+            const int level = int(editorWindow->editor->SendScintilla(QsciScintilla::SCI_GETZOOM));
+            if (level != zoom_)
+                RunGuarded([this, level] { SetZoom(level); });
         });
         // Cheap on every key: the pass itself comes at most the delay later.
         connect(editorWindow->editor, &CodeEditor::Change, recovery_.get(),

@@ -19,6 +19,8 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidgetItem;
+class BottomPanel;
+class OutputPage;
 class EditorWindow;
 class FindReplaceCommands;
 class IndexKeeper;
@@ -35,6 +37,7 @@ struct FramePaths {
     QString state;          // the state file (last.xml)
     QString recentProjects; // the recent projects' settings file
     QString recovery;       // the recovery folder
+    QString settings;       // the bottom panel's and the editors' settings (an INI file)
 };
 
 // The frame window: menu, toolbar, project tree, status line and the child-window area. It
@@ -67,6 +70,7 @@ public:
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
     void ActivateChildWindow(QMdiSubWindow* window) override;
+    void ShowPanelPage(QWidget* page, const QString& title) override;
     void UpdateCommands() override;
     void SetEditMenuEnabled(bool enabled) override;
     void ShowStatus(const QString& text) override;
@@ -85,6 +89,8 @@ public:
     QString CaretPlaceText() const;
     // The recent projects, newest first.
     const QStringList& RecentProjects() const;
+    // The panel at the bottom of the frame.
+    BottomPanel& panel() { return *panel_; }
     // The keeper of unsaved work in the recovery folder.
     RecoveryKeeper& recovery() { return *recovery_; }
     // The watch over the open projects' files on disk.
@@ -100,6 +106,11 @@ public:
     StateKeeper& stateKeeper() { return *stateKeeper_; }
     // Whether the first activation's restore is done.
     bool StateRestored() const;
+    // Opens these project files as "Открыть" would, once the restore is done (at once when it
+    // is): what the command line, or a later start of the program, names.
+    void OpenFromCommandLine(const QStringList& files);
+    // Brings the frame to the front, out of a minimised state: a later start asked for it.
+    void BringForward();
 
     // The command's menu item (or popup item) and its tool button, none when it has none.
     QAction* action(Command command) const { return actions_[int(command)]; }
@@ -127,8 +138,14 @@ public:
     void treeDoubleClicked();
     void treeContextMenu(QTreeWidgetItem* node);
 
-    // Running the project (RunCommands.cpp).
+    // Running the project (RunCommands.cpp): the game's output goes to the "Вывод" page.
     void runProject();
+    // Shows the "Вывод" page.
+    void showOutput();
+    // The "Вывод" page, made the first time.
+    OutputPage& outputPage();
+    // Its tab's title.
+    static QString OutputCaption();
     void askInterpreter();
 
     // Find and replace (EditCommands.cpp).
@@ -157,10 +174,23 @@ public:
 
     // The structure window and the child windows (WindowCommands.cpp).
     void showStructure();
-    // The "Проблемы" window of the current project.
+    // The "Проблемы" page of the current project.
     void showProblems();
     void showStatistics();
     void showLocationMap();
+    // The page of the uses last listed ("Кто ведёт к …").
+    void showUses();
+    // Hides the bottom panel, or shows it again with the tabs it had.
+    void togglePanel();
+    // The text size of every editor, one step larger, smaller or back to the normal size; it
+    // is kept across sessions in the settings file.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    // The editors' zoom level (Scintilla's points added to the font size; 0 is normal).
+    int Zoom() const { return zoom_; }
+    // Sets every editor's zoom level, within Scintilla's bounds.
+    void SetZoom(int level);
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();
@@ -209,6 +239,10 @@ private:
     // handler inside the exception sink.
     void CreateCommands();
     void WireTreeEvents();
+    // The panel's pages that were open at the last close, opened again after the restore.
+    void ReopenPanelPages();
+    // Opens the files OpenFromCommandLine kept for after the restore.
+    void OpenPendingFiles();
     // The active editor's signals reach the edit commands, the caret's place and the marks.
     void FollowActiveWindow(QMdiSubWindow* window);
 
@@ -222,6 +256,11 @@ private:
     QString statePath_;
     QString recentPath_;
     RecentProjectsList* recent_ = nullptr;
+    BottomPanel* panel_ = nullptr;
+    OutputPage* output_ = nullptr;
+    QString settingsPath_;
+    int zoom_ = 0;
+    QStringList pendingFiles_;
     Workspace workspace_;
     // After the workspace, so that it goes first: it follows the workspace's files.
     std::unique_ptr<DiskWatch> diskWatch_;

@@ -40,7 +40,15 @@ void MainFrame::newProject()
 
 void MainFrame::openProject()
 {
-    OpenProjectCommand(*this);
+    // Where the user works: the current project's folder, or that of the newest recent one.
+    QString folder;
+    if (const project* p = workspace().Current())
+        folder = p->dir;
+    else if (!RecentProjects().isEmpty())
+        folder = QFileInfo(RecentProjects().front()).absolutePath();
+    if (!folder.isEmpty())
+        folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    OpenProjectCommand(*this, folder);
 }
 
 void MainFrame::saveProject()

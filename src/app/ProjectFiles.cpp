@@ -78,7 +78,7 @@ bool SaveProject(IFrame& frame, const QString& path)
         return changed;
     };
     const SavePlan plan = PlanSave(
-        ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries},
+        ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries, p.declaration},
         changedElsewhere);
     auto fail = [&frame, title = p.title](const QString& file, const QString& reason) {
         frame.prompter().Warn(frame.FrameWidget(),
@@ -207,6 +207,7 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     record.filename = projectFile;
     record.dir = folder;
     record.keptEntries = std::move(read->unread);
+    record.declaration = read->content.declaration;
     const int number = EnterWorkspace(ws, tree, std::move(record));
     const project& p = ws.projects[std::size_t(ws.ProjectIndex(number))];
 
@@ -227,6 +228,8 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
         case FileFlag::Media:
             ws.texts.AddContent(number, entry.name);
             break;
+        case FileFlag::Other:
+            break; // kept aside as read
         }
     }
     once.reset();
@@ -246,6 +249,10 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     if (!read->passedOver.isEmpty())
         told << QStringLiteral("В проекте %1 пропущены файлы с негодными именами: %2. Они остаются в проекте, но не загружены.")
                     .arg(Quoted(projectFile), read->passedOver.join(QStringLiteral(", ")));
+    if (!read->otherKinds.isEmpty())
+        told << QStringLiteral("В проекте %1 есть записи неизвестного вида: %2. Они остаются в проекте как были, но не "
+                               "загружены.")
+                    .arg(Quoted(projectFile), read->otherKinds.join(QStringLiteral(", ")));
     if (!read->unreadReasons.isEmpty())
         told << QStringLiteral("В проекте %1 не прочитаны файлы: %2. Они остаются в проекте, но не загружены.")
                     .arg(Quoted(projectFile), read->unreadReasons.join(QStringLiteral(", ")));
@@ -277,16 +284,33 @@ bool SaveProjectAs(IFrame& frame, const QString& path)
     return SaveProject(frame, *chosen);
 }
 
-void OpenProjectCommand(IFrame& frame)
+void OpenProjectCommand(IFrame& frame, const QString& startFolder)
 {
     int filter = int(OpenFilter::Project);
-    const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, QString());
+    const std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, filter, startFolder);
     if (chosen)
         OpenProjectFile(frame, *chosen);
 }
 
 void OpenProjectFile(IFrame& frame, const QString& path)
 {
+    // A second copy of an open project would let one copy's save overwrite the other's.
+    Workspace& ws = frame.workspace();
+    const QString full = FullPath(path);
+    const auto open = std::ranges::find(ws.projects, full, &project::filename);
+    if (open != ws.projects.end()) {
+        const int number = open->number;
+        const QString last = open->node;
+        const QString main = open->mainNode->childCount() > 0 ? open->mainNode->child(0)->text(0) : QString();
+        ws.SetCurrentProject(number);
+        for (const QString& name : {last, main})
+            if (!name.isEmpty() && FindEditor(frame, name, number, false))
+                break;
+        frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName()
+                         + QStringLiteral("] уже открыт: он сделан текущим"));
+        frame.UpdateCommands();
+        return;
+    }
     QString error;
     QString cutOff;
     if (!LoadProject(frame, path, true, &error, nullptr, &cutOff)) {

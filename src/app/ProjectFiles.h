@@ -38,8 +38,9 @@ bool SaveProjectAs(IFrame& frame, const QString& path);
 // project may go: not modified, No, or saved; false on Cancel or a save that did not happen.
 bool OfferToSaveProject(IFrame& frame, int number);
 
-// "Открыть": asks for a project file and opens it with its main file, or tells why it cannot.
-void OpenProjectCommand(IFrame& frame);
+// "Открыть": asks for a project file, the dialog starting in `startFolder`, and opens it with
+// its main file, or tells why it cannot.
+void OpenProjectCommand(IFrame& frame, const QString& startFolder = QString());
 // Opens the project file at `path` with its main file as "Открыть" does, or tells why it cannot.
 void OpenProjectFile(IFrame& frame, const QString& path);
 

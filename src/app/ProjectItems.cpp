@@ -13,6 +13,7 @@
 #include "app/ProjectFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
@@ -41,9 +42,23 @@ void SwitchTo(Workspace& ws, int index)
     ws.SetCurrentProject(number);
 }
 
+// The name inside the project folder of a file that lies below it (its links resolved), with
+// backslashes between subfolders as project files name them; empty for a file outside it.
+QString NameInsideFolder(const QString& folder, const QString& file)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realFile = QFileInfo(file).canonicalFilePath();
+    if (realFolder.isEmpty() || realFile.isEmpty() || !realFile.startsWith(realFolder + u'/'))
+        return {};
+    QString name = QDir(realFolder).relativeFilePath(realFile);
+    name.replace(u'/', u'\\');
+    return name;
+}
+
 // Asks for a file to add, the dialog showing the files of `filter` first, and copies it into
 // the current project's folder: its name there, or nothing when the user cancelled or the copy
-// failed (the user has been told why).
+// failed (the user has been told why). A file already below the folder is not copied: the
+// project names it where it lies.
 std::optional<QString> ChooseAndCopy(IFrame& frame, OpenFilter filter, QString* source)
 {
     const project* p = frame.workspace().Current();
@@ -53,6 +68,11 @@ std::optional<QString> ChooseAndCopy(IFrame& frame, OpenFilter filter, QString* 
     std::optional<QString> chosen = frame.prompter().OpenFile(frame.FrameWidget(), kOpenFilter, chosenFilter, p->dir);
     if (!chosen)
         return std::nullopt;
+    // The game finds it by this path; a copy at the root would be a second file under another.
+    if (const QString inside = NameInsideFolder(p->dir, *chosen); !inside.isEmpty()) {
+        *source = *chosen;
+        return inside;
+    }
     const QString name = QFileInfo(*chosen).fileName();
     QString problem = ItemNameProblem(name);
     // Inside a project a backslash separates folders, so a name holding one is no bare name.

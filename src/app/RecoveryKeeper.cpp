@@ -3,6 +3,7 @@
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/FileWrite.h"
+#include "platform/core/NativeFile.h"
 #include "workspace/Frame.h"
 #include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -19,6 +21,18 @@
 namespace {
 
 const QString kRunningMark = QStringLiteral("running");
+// The folder of a copy started beside one that holds the recovery folder: this and its process id.
+const QString kInstancePrefix = QStringLiteral("instance-");
+
+// The process id that a folder's running mark names; 0 for none (no mark, or one without an id,
+// which no live process wrote).
+qint64 MarkHolder(const QString& folder)
+{
+    QFile mark(QDir(folder).filePath(kRunningMark));
+    if (!mark.open(QIODevice::ReadOnly))
+        return 0;
+    return mark.read(32).trimmed().toLongLong();
+}
 
 QStringList RecoveryFilesIn(const QString& folder)
 {
@@ -40,7 +54,7 @@ struct RecoveryKeeper::Write {
 };
 
 RecoveryKeeper::RecoveryKeeper(IFrame& frame, QString folder, QObject* parent)
-    : QObject(parent), frame_(frame), folder_(std::move(folder))
+    : QObject(parent), frame_(frame), base_(folder), folder_(std::move(folder))
 {
     writer_.setMaxThreadCount(1);
     timer_ = new QTimer(this);
@@ -222,11 +236,30 @@ bool RecoveryKeeper::BeginSession()
     if (!enabled())
         return false;
     begun_ = true;
+    const qint64 self = QCoreApplication::applicationPid();
+    // The folder is the first copy's; while a live copy holds it, this one keeps its work in a
+    // folder of its own beside the other copies'.
+    if (const qint64 holder = MarkHolder(base_); holder != self && native::ProcessAlive(holder))
+        folder_ = QDir(base_).filePath(kInstancePrefix + QString::number(self));
     const QDir dir(folder_);
-    const bool unclean = QFile::exists(dir.filePath(kRunningMark)) && !Files().isEmpty();
+    bool unclean = QFile::exists(dir.filePath(kRunningMark)) && !Files().isEmpty();
     dir.mkpath(QStringLiteral("."));
+    // A copy that ended without its close left its work behind: it is offered with this
+    // session's. The work of a copy still running is its own and stays where it is.
+    for (const QString& name : QDir(base_).entryList({kInstancePrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString other = QDir(base_).filePath(name);
+        if (other == folder_ || native::ProcessAlive(MarkHolder(other)))
+            continue;
+        for (const QString& file : RecoveryFilesIn(other))
+            if (QFile::rename(QDir(other).filePath(file), dir.filePath(file)))
+                unclean = true;
+        if (RecoveryFilesIn(other).isEmpty()) {
+            QFile::remove(QDir(other).filePath(kRunningMark));
+            QDir(base_).rmdir(name);
+        }
+    }
     QString error;
-    WriteFileWhole(dir.filePath(kRunningMark), QByteArray::number(QCoreApplication::applicationPid()) + '\n', &error);
+    WriteFileWhole(dir.filePath(kRunningMark), QByteArray::number(self) + '\n', &error);
     return unclean;
 }
 
@@ -241,8 +274,11 @@ void RecoveryKeeper::EndSession()
     due_.clear();
     writtenRevisions_.clear();
     writtenProjects_.clear();
-    if (Files().isEmpty())
+    if (Files().isEmpty()) {
         QFile::remove(QDir(folder_).filePath(kRunningMark));
+        if (folder_ != base_)
+            QDir(base_).rmdir(QFileInfo(folder_).fileName());
+    }
 }
 
 QStringList RecoveryKeeper::Files() const

@@ -33,6 +33,8 @@ public:
     // Waits for the writes handed out: a file is never left half done by the program itself.
     ~RecoveryKeeper() override;
 
+    // The folder this session keeps its work in: the one given, or, while another live copy of
+    // the program holds that, a folder of this process's own inside it.
     const QString& folder() const { return folder_; }
     // Whether a folder was given.
     bool enabled() const { return !folder_.isEmpty(); }
@@ -50,7 +52,9 @@ public:
     bool Writing() const { return writer_.activeThreadCount() > 0; }
 
     // The session starts: true when the last one ended without its close sequence (its mark
-    // is still there) and left recovery files. The mark of this session is set.
+    // is still there) and left recovery files, or a copy that ran beside it did (its files join
+    // this session's). Marks carry their process's id: the files of a copy still running are
+    // never taken. The mark of this session is set.
     bool BeginSession();
     // The close sequence ended: this session's files go, and its mark unless recovery files
     // it did not write are still there (offered and kept for later). Nothing before the session
@@ -73,6 +77,7 @@ private:
     void Written(const QStringList& failed, const QString& firstError);
 
     IFrame& frame_;
+    QString base_;
     QString folder_;
     QTimer* timer_ = nullptr;
     std::vector<QPointer<EditorWindow>> changedEditors_;

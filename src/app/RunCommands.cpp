@@ -1,5 +1,6 @@
 // The frame's commands that run the project in the interpreter.
 #include "app/MainFrame.h"
+#include "app/OutputPage.h"
 #include "app/ProjectFiles.h"
 #include "platform/ProgramStarter.h"
 #include "state/core/Interpreter.h"
@@ -43,12 +44,34 @@ void MainFrame::runProject()
     }
     QString error;
     // In the project folder: the game finds its content files relative to it.
-    if (!starter().StartDetached(command.program, command.arguments, QDir::toNativeSeparators(projectFolder), &error)) {
+    const QString runFolder = QDir::toNativeSeparators(projectFolder);
+    OutputPage& page = outputPage();
+    ProgramWatch& watch = page.BeginRun(p->number, CommandLineText(command.program, command.arguments), runFolder);
+    ShowPanelPage(&page, OutputCaption());
+    if (!starter().StartWatched(command.program, command.arguments, runFolder, watch, &error)) {
+        page.StartFailed(error);
         ShowStatus(QStringLiteral("Интерпретатор \"%1\" не запущен: %2").arg(command.program, error));
         return;
     }
     ShowStatus(QStringLiteral("Главный файл [") + mainFile + QStringLiteral("] проекта [") + p->title
-                     + QStringLiteral("] был запушен в интерпретаторе"));
+                     + QStringLiteral("] запущен в интерпретаторе"));
+}
+
+QString MainFrame::OutputCaption()
+{
+    return QStringLiteral("Вывод");
+}
+
+OutputPage& MainFrame::outputPage()
+{
+    if (!output_)
+        output_ = new OutputPage(*this, this);
+    return *output_;
+}
+
+void MainFrame::showOutput()
+{
+    ShowPanelPage(&outputPage(), OutputCaption());
 }
 
 void MainFrame::askInterpreter()

@@ -182,7 +182,7 @@ bool KeptWithoutText(const Workspace& ws, int number, const QString& name)
 {
     const int index = ws.ProjectIndex(number);
     return index >= 0 && std::ranges::any_of(ws.projects[std::size_t(index)].keptEntries, [&name](const KeptEntry& kept) {
-               return kept.entry.flag != FileFlag::Media && kept.entry.name == name;
+               return (kept.entry.flag == FileFlag::Main || kept.entry.flag == FileFlag::Module) && kept.entry.name == name;
            });
 }
 

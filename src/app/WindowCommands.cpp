@@ -4,6 +4,14 @@
 #include "editing/LocationMapWindow.h"
 #include "editing/PlaceListWindow.h"
 #include "editing/StatisticsWindow.h"
+#include "app/BottomPanel.h"
+#include "editing/EditorWindow.h"
+#include "platform/CodeEditor.h"
+
+#include <QSettings>
+#include <algorithm>
+
+#include <QTreeWidget>
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
@@ -70,6 +78,51 @@ void MainFrame::showLocationMap()
 {
     // The dragged positions are kept beside the state file, never in the project.
     ShowLocationMap(*this, statePath().isEmpty() ? QString() : QFileInfo(statePath()).absoluteDir().filePath(QStringLiteral("maps")));
+}
+
+void MainFrame::showUses()
+{
+    if (PlaceListWindow* uses = FindPlaceList(*this, PlaceListWindow::Kind::Uses)) {
+        ShowPanelPage(uses, uses->windowTitle());
+        uses->list->setFocus();
+        return;
+    }
+    ShowStatus(QStringLiteral("Список пуст: Shift+F12 на локации или переходе показывает, кто ведёт к ней"));
+}
+
+void MainFrame::togglePanel()
+{
+    panel_->Toggle();
+    // The keys go back to the child windows, as after Esc.
+    if (!panel_->Visible())
+        if (QMdiSubWindow* front = ActiveChildWindow())
+            front->setFocus(Qt::OtherFocusReason);
+}
+
+void MainFrame::zoomIn()
+{
+    SetZoom(zoom_ + 1);
+}
+
+void MainFrame::zoomOut()
+{
+    SetZoom(zoom_ - 1);
+}
+
+void MainFrame::zoomReset()
+{
+    SetZoom(0);
+}
+
+void MainFrame::SetZoom(int level)
+{
+    // Scintilla's own bounds: smaller makes the text unreadable, larger is of no use.
+    zoom_ = std::clamp(level, -10, 20);
+    for (QMdiSubWindow* window : ChildWindows())
+        if (auto* editor = qobject_cast<EditorWindow*>(window); editor && editor->editor->SendScintilla(QsciScintilla::SCI_GETZOOM) != zoom_)
+            editor->editor->zoomTo(zoom_);
+    if (!settingsPath_.isEmpty())
+        QSettings(settingsPath_, QSettings::IniFormat).setValue(QStringLiteral("editor/zoom"), zoom_);
 }
 
 void MainFrame::closeWindow()

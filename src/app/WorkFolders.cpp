@@ -1,6 +1,9 @@
 #include "app/WorkFolders.h"
 
+#include "app/Session.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString RecentProjectsPath()
@@ -11,4 +14,9 @@ QString RecentProjectsPath()
 QString RecoveryFolderPath()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("recovery"));
+}
+
+QString SettingsPath()
+{
+    return QFileInfo(StateFilePath()).dir().filePath(QStringLiteral("settings.ini"));
 }

@@ -9,3 +9,6 @@ QString RecentProjectsPath();
 
 // The recovery folder, in the user's data folder of the program.
 QString RecoveryFolderPath();
+
+// The settings file of the bottom panel and the editors, beside the state file.
+QString SettingsPath();

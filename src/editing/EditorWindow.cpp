@@ -174,7 +174,11 @@ void EditorWindow::showHint(int line, int column, QPoint at)
 void EditorWindow::activated()
 {
     frame_.SetEditMenuEnabled(!frame_.ChildWindows().isEmpty());
-    if (project* p = frame_.workspace().Current())
+    // The project the user types in is the one the project commands (Ctrl+S, F9) act on.
+    Workspace& ws = frame_.workspace();
+    if (Tag != ws.currentProject && ws.ProjectExists(Tag))
+        ws.SetCurrentProject(Tag);
+    if (project* p = ws.Current())
         p->node = Caption();
 }
 

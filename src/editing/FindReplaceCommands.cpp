@@ -16,7 +16,10 @@ FindReplaceCommands::FindReplaceCommands(IFrame& frame)
     : findDialog(new FindDialog(frame.FrameWidget(), this))
     , replaceDialog(new ReplaceDialog(frame.FrameWidget(), this))
     , frame_(frame)
-    , routines_([&frame] { frame.prompter().Beep(); })
+    , routines_([this] {
+        if (!muted_)
+            frame_.prompter().Beep();
+    })
 {
     findDialog->Options = frDown | frMatchCase | frHideUpDown;
     connect(findDialog, &FindDialog::OnFind, this, Guard(this, &FindReplaceCommands::FindPressed));
@@ -42,10 +45,24 @@ EditorWindow* FindReplaceCommands::TargetEditor()
     return OpenModule(frame_, number, name);
 }
 
+void FindReplaceCommands::Share(const FindDialog& from, FindDialog& to)
+{
+    constexpr TFindOptions shared = frMatchCase | frWholeWord;
+    to.SetFindTextW(from.FindTextW());
+    to.Options = (to.Options & ~shared) | (from.Options & shared);
+}
+
+void FindReplaceCommands::SayNotFound(const QString& text)
+{
+    frame_.ShowStatus(QStringLiteral("Не найдено: «%1»").arg(text));
+}
+
 void FindReplaceCommands::find()
 {
     if (EditorWindow* editor = TargetEditor())
         routines_.Remember(EditorFindTarget(*editor->editor));
+    if (!findDialog->Window())
+        Share(*replaceDialog, *findDialog);
     findDialog->ShowDialog();
 }
 
@@ -61,6 +78,8 @@ void FindReplaceCommands::findNext()
 
 void FindReplaceCommands::replace()
 {
+    if (!replaceDialog->Window())
+        Share(*findDialog, *replaceDialog);
     replaceDialog->ShowDialog();
 }
 
@@ -69,7 +88,21 @@ void FindReplaceCommands::FindPressed(FindDialog* dialog)
     std::optional<EditorFindTarget> target;
     if (EditorWindow* editor = TargetEditor())
         target.emplace(*editor->editor);
-    routines_.Find(target ? &*target : nullptr, dialog->FindTextW(), dialog->Options);
+    FindTarget* searched = target ? &*target : nullptr;
+    const QString text = dialog->FindTextW();
+    const bool goingOn = dialog->Options.testFlag(frFindNext) && routines_.findPos != 0;
+    muted_ = goingOn;
+    bool found = routines_.Find(searched, text, dialog->Options);
+    muted_ = false;
+    if (!found && goingOn) {
+        // The end of the text: round to the top, where the search goes on.
+        found = routines_.Find(searched, text, dialog->Options);
+        if (found)
+            frame_.ShowStatus(QStringLiteral("Поиск продолжен с начала"));
+    }
+    if (!found)
+        SayNotFound(text);
+    Share(*dialog, dialog == findDialog ? *replaceDialog : *findDialog);
 }
 
 void FindReplaceCommands::ReplacePressed(FindDialog* dialog)
@@ -78,11 +111,17 @@ void FindReplaceCommands::ReplacePressed(FindDialog* dialog)
     if (EditorWindow* editor = TargetEditor())
         target.emplace(*editor->editor);
     routines_.Replace(target ? &*target : nullptr, dialog->FindTextW(), dialog->ReplaceTextW(), dialog->Options);
+    if (routines_.replaced == 0)
+        SayNotFound(dialog->FindTextW());
+    else if (dialog->Options.testFlag(frReplaceAll))
+        frame_.ShowStatus(QStringLiteral("Заменено: %1").arg(routines_.replaced));
+    Share(*dialog, dialog == findDialog ? *replaceDialog : *findDialog);
 }
 
 void FindReplaceCommands::SearchBarChange(QLineEdit& bar)
 {
     findDialog->SetFindTextW(bar.text());
+    replaceDialog->SetFindTextW(bar.text());
     FindPressed(findDialog);
     bar.setFocus();
     if (bar.hasSelectedText())

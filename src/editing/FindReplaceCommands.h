@@ -35,9 +35,12 @@ public:
     // "Заменить": opens the replace dialog.
     void replace();
 
-    // The find routine with a dialog's text and options.
+    // The find routine with a dialog's text and options. A search going on from the last match
+    // that finds no more goes round to the top of the text and says so ("Поиск продолжен с
+    // начала"); one that finds nothing at all says "Не найдено: «…»" beside the beep.
     void FindPressed(FindDialog* dialog);
-    // The replace routine with the replace dialog's texts and options.
+    // The replace routine with the replace dialog's texts and options; a replace-all says how
+    // many it replaced.
     void ReplacePressed(FindDialog* dialog);
 
     // IFindReplace
@@ -49,6 +52,14 @@ public:
     EditorWindow* TargetEditor();
 
 private:
+    // The other dialog takes this one's search text and its case and whole-word boxes: both
+    // dialogs search for one thing.
+    void Share(const FindDialog& from, FindDialog& to);
+    // Says in the status line that nothing matches the text.
+    void SayNotFound(const QString& text);
+
     IFrame& frame_;
+    // While set, a search that finds nothing keeps quiet: another search follows it.
+    bool muted_ = false;
     FindReplace routines_;
 };

@@ -90,21 +90,13 @@ bool ShowUses(IFrame& frame, EditorWindow& window)
     for (const LocationUse& use : index.References(*name))
         rows.push_back({{index.UseText(use, 0)}, index.ModuleName(use.module), use.span.line, use.span.column});
 
-    PlaceListWindow* uses = nullptr;
-    for (QMdiSubWindow* child : frame.ChildWindows())
-        if (auto* found = qobject_cast<PlaceListWindow*>(child); found && found->kind() == PlaceListWindow::Kind::Uses) {
-            uses = found;
-            break;
-        }
-    if (!uses) {
+    PlaceListWindow* uses = FindPlaceList(frame, PlaceListWindow::Kind::Uses);
+    if (!uses)
         uses = new PlaceListWindow(frame, PlaceListWindow::Kind::Uses, {QStringLiteral("Место")});
-        frame.AddChildWindow(uses);
-    }
     uses->setWindowTitle(UsesCaption(*name, int(rows.size())));
     uses->Tag = window.Tag;
     uses->SetRows(std::move(rows));
-    uses->show();
-    frame.ActivateChildWindow(uses);
+    frame.ShowPanelPage(uses, uses->windowTitle());
     uses->list->setFocus();
     return true;
 }

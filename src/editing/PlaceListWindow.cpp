@@ -6,6 +6,7 @@
 #include "editing/PlayerTextKeeper.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
+#include "platform/Pictures.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
@@ -17,12 +18,11 @@
 
 PlaceListWindow::PlaceListWindow(IFrame& frame, Kind kind, const QStringList& headers) : frame_(frame), kind_(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(560, 260);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
+    setObjectName(kind == Kind::Problems ? QStringLiteral("problemsPage") : QStringLiteral("usesPage"));
+    setWindowIcon(kind == Kind::Problems ? CommandPicture(5) : CommandPicture(7));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    list = new QTreeWidget(body);
+    list = new QTreeWidget(this);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setColumnCount(int(headers.size()));
@@ -30,7 +30,6 @@ PlaceListWindow::PlaceListWindow(IFrame& frame, Kind kind, const QStringList& he
     list->setHeaderHidden(headers.size() < 2);
     list->header()->setStretchLastSection(true);
     column->addWidget(list);
-    setWidget(body);
     setFocusProxy(list);
     // Enter and a double click both activate a row.
     connect(list, &QTreeWidget::itemActivated, this, [this] { RunGuarded([this] { openCurrent(); }); });
@@ -82,6 +81,14 @@ bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line
     return true;
 }
 
+PlaceListWindow* FindPlaceList(IFrame& frame, PlaceListWindow::Kind kind)
+{
+    for (PlaceListWindow* found : frame.FrameWidget()->findChildren<PlaceListWindow*>())
+        if (found->kind() == kind)
+            return found;
+    return nullptr;
+}
+
 QString ProblemsCaption()
 {
     return QStringLiteral("Проблемы");
@@ -131,22 +138,16 @@ PlaceListWindow* ShowProblemsWindow(IFrame& frame)
     IndexKeeper* keeper = frame.indexKeeper();
     if (!keeper)
         return nullptr;
-    PlaceListWindow* window = nullptr;
-    for (QMdiSubWindow* child : frame.ChildWindows())
-        if (auto* found = qobject_cast<PlaceListWindow*>(child); found && found->kind() == PlaceListWindow::Kind::Problems) {
-            window = found;
-            break;
-        }
+    PlaceListWindow* window = FindPlaceList(frame, PlaceListWindow::Kind::Problems);
     if (!window) {
         window = new PlaceListWindow(frame, PlaceListWindow::Kind::Problems,
                                      {QStringLiteral("Уровень"), QStringLiteral("Модуль"), QStringLiteral("Строка"),
                                       QStringLiteral("Сообщение")});
         window->setWindowTitle(ProblemsCaption());
         // Spelling rows are many in a long game and rarely wanted beside the problems: off at first.
-        auto* spelling = new QCheckBox(QStringLiteral("Орфография"), window->widget());
+        auto* spelling = new QCheckBox(QStringLiteral("Орфография"), window);
         spelling->setObjectName(QStringLiteral("spelling"));
-        qobject_cast<QVBoxLayout*>(window->widget()->layout())->insertWidget(0, spelling);
-        frame.AddChildWindow(window);
+        qobject_cast<QVBoxLayout*>(window->layout())->insertWidget(0, spelling);
         const auto refresh = [&frame, keeper, window, spelling](int projectNumber) {
             const int current = frame.workspace().currentProject;
             if (projectNumber == current || window->Tag != current) {
@@ -164,8 +165,7 @@ PlaceListWindow* ShowProblemsWindow(IFrame& frame)
     keeper->Current(current);
     const auto* spelling = window->findChild<QCheckBox*>(QStringLiteral("spelling"));
     window->SetRows(ProblemRows(frame, *keeper, current, spelling && spelling->isChecked()));
-    window->show();
-    frame.ActivateChildWindow(window);
+    frame.ShowPanelPage(window, ProblemsCaption());
     window->list->setFocus();
     return window;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
+#include <QWidget>
 
 #include <QStringList>
 #include <vector>
@@ -8,10 +8,10 @@
 class IFrame;
 class QTreeWidget;
 
-// A child window listing places of a project's modules, one row each; Enter or a double click
-// on a row opens its module at its place. Its Tag is the project's number. The "Проблемы"
-// window and the uses of a location are such lists.
-class PlaceListWindow : public ChildWindow {
+// A page of the frame's bottom panel listing places of a project's modules, one row each;
+// Enter or a double click on a row opens its module at its place. Its Tag is the project's
+// number. The "Проблемы" page and the uses of a location are such lists.
+class PlaceListWindow : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Problems, Uses };
@@ -36,6 +36,7 @@ public:
     void openCurrent();
 
     QTreeWidget* list = nullptr;
+    int Tag = 0;
 
 private:
     IFrame& frame_;
@@ -48,10 +49,13 @@ private:
 // focused. Returns whether the module opened.
 bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line, int column = 0);
 
+// The panel page of that kind, none before it was first shown.
+PlaceListWindow* FindPlaceList(IFrame& frame, PlaceListWindow::Kind kind);
+
 // The caption of the problems window.
 QString ProblemsCaption();
 
-// Opens the "Проблемы" window (or brings the open one to the front) with the rows of the
+// Opens the "Проблемы" page of the bottom panel (or brings the open one to the front) with the rows of the
 // current project: level, module, line (as the gutter numbers them) and message, by module in
 // tree order and line; it follows the index and the current project from then on. None when
 // the frame keeps no index.

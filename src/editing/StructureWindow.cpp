@@ -193,6 +193,9 @@ void StructureWindow::treeDoubleClicked()
     // Down to the end first, so that the view scrolls back up and the line ends near its top.
     editor->editor->SetCaretY(editor->editor->LinesCount() - 1);
     editor->editor->SetCaretY(line + 1);
+    // The keys go to the text at that place, not to the first field of the editor's window.
+    frame_.ActivateChildWindow(editor);
+    editor->editor->setFocus(Qt::OtherFocusReason);
 }
 
 void StructureWindow::refresh()

@@ -6,6 +6,7 @@
 #include "editing/core/VariableIndex.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
+#include "platform/Pictures.h"
 #include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
@@ -29,14 +30,17 @@ QString VariablesCaption(const QString& title)
 
 VariablesWindow::VariablesWindow(IFrame& frame) : frame_(frame)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(441, 431);
+    setObjectName(QStringLiteral("variablesPage"));
+    setWindowIcon(TreePicture(picFunction));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
     tree = new QTreeWidget(this);
     tree->setColumnCount(3);
     tree->setHeaderLabels({QStringLiteral("Переменная"), QStringLiteral("Чтений"), QStringLiteral("Записей")});
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    setWidget(tree);
+    column->addWidget(tree);
+    setFocusProxy(tree);
     tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
         RunGuarded([this, item] { openUse(item); });
@@ -53,7 +57,7 @@ bool VariablesWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return ChildWindow::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void VariablesWindow::openUse(QTreeWidgetItem* item)
@@ -87,15 +91,14 @@ VariablesWindow* ShowVariables(IFrame& frame)
         return nullptr;
     const QString caption = VariablesCaption(current->title);
     VariablesWindow* window = nullptr;
-    for (QMdiSubWindow* child : frame.ChildWindows())
-        if (auto* found = qobject_cast<VariablesWindow*>(child); found && found->windowTitle() == caption) {
+    for (VariablesWindow* found : frame.FrameWidget()->findChildren<VariablesWindow*>())
+        if (found->windowTitle() == caption) {
             window = found;
             break;
         }
     if (!window) {
         window = new VariablesWindow(frame);
         window->setWindowTitle(caption);
-        frame.AddChildWindow(window);
     }
     window->Tag = ws.currentProject;
     window->tree->clear();
@@ -121,7 +124,7 @@ VariablesWindow* ShowVariables(IFrame& frame)
     window->tree->addTopLevelItems(rows);
     if (!rows.isEmpty())
         window->tree->setCurrentItem(rows.front());
-    window->show();
-    frame.ActivateChildWindow(window);
+    frame.ShowPanelPage(window, caption);
+    window->tree->setFocus();
     return window;
 }

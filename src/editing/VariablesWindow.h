@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
+#include <QWidget>
 
 class IFrame;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The "Переменные" window: every game variable of one project (the names its get and set
+// The "Переменные" page of the bottom panel: every game variable of one project (the names its get and set
 // calls give as literals) with its counts of reads and writes, and beneath each its uses. The
 // Tag is the project's number.
-class VariablesWindow : public ChildWindow {
+class VariablesWindow : public QWidget {
     Q_OBJECT
 public:
     explicit VariablesWindow(IFrame& frame);
@@ -19,6 +19,7 @@ public:
     void openUse(QTreeWidgetItem* item);
 
     QTreeWidget* tree = nullptr;
+    int Tag = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

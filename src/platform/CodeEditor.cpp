@@ -82,6 +82,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(' ' + (SCMOD_CTRL << 16)));
     // Ctrl+L is "Найти далее", not a line cut.
     SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('L' + (SCMOD_CTRL << 16)));
+    // Ctrl+D is nobody's: a line duplicated by a slip of the finger is unwanted text.
+    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('D' + (SCMOD_CTRL << 16)));
 
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
@@ -595,13 +597,34 @@ void CodeEditor::TrimLineLeft()
     editedLine_ = -1;
 }
 
+bool CodeEditor::TypesNothing(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+#ifdef Q_OS_WIN
+    // There AltGr comes as Ctrl+Alt, and it types the characters of many keyboards.
+    if (held == (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+#endif
+    return held != Qt::NoModifier;
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
         && !isReadOnly();
     if (!enter) {
-        QsciScintilla::keyPressEvent(event);
+        if (TypesNothing(*event)) {
+            // The editor's own commands (Ctrl+Z, Ctrl+Left, …) go by the key; its character
+            // never goes into the text.
+            QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                              event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                              event->count());
+            QsciScintilla::keyPressEvent(&command);
+            event->setAccepted(command.isAccepted());
+        } else {
+            QsciScintilla::keyPressEvent(event);
+        }
         TrimLineLeft();
         return;
     }

@@ -162,6 +162,8 @@ private:
     void TrimLineLeft();
     // Whether an enabled command of the window has this key as its shortcut.
     bool WindowClaims(const QKeyEvent& key) const;
+    // Whether the key is a combination whose character must not be typed (with Ctrl or Alt).
+    static bool TypesNothing(const QKeyEvent& key);
     void RefreshGutter();
     void OnDwell(int bytePos, int x, int y);
     void PlaceCaret(long bytePos);

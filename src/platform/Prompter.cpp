@@ -1,9 +1,13 @@
 #include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <QDir>
@@ -11,6 +15,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 const QString kTitle = QStringLiteral("Ксалта IDE");
@@ -77,14 +83,40 @@ std::optional<QString> QtPrompter::SaveFile(QWidget* parent, const QString& filt
     return file;
 }
 
+std::unique_ptr<QInputDialog> TextQueryDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                                              const QString& value)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(value);
+    // The dialog's layout fixes its width from its contents: the text field is made wide enough.
+    if (auto* field = dialog->findChild<QLineEdit*>()) {
+        const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(TitleWidth(caption) - margins.left() - margins.right());
+    }
+    return dialog;
+}
+
+int TitleWidth(const QString& title)
+{
+    // The window manager draws titles in a font of its own, often bold and a little larger;
+    // the icon and the title bar's buttons take room beside the text.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(std::max(font.pixelSize(), QFontInfo(font).pixelSize()) * 5 / 4);
+    constexpr int kTitleBarRoom = 140;
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+}
+
 std::optional<QString> QtPrompter::QueryText(QWidget* parent, const QString& caption, const QString& prompt,
                                              const QString& value)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
+    const std::unique_ptr<QInputDialog> dialog = TextQueryDialog(parent, caption, prompt, value);
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog->textValue();
 }
 
 void QtPrompter::Beep()

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QInputDialog;
 class QWidget;
 
 // The answer of a question with Yes, No and Cancel; closing the box or Esc is Cancel.
@@ -68,6 +71,77 @@ public:
     bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
                         const std::vector<PreviewList>& lists) override;
 };
+
+// A prompter that runs `prelude` before it hands any box or dialog to the one it wraps (the
+// beep needs none): the start closes its splash there, which would stand over the box.
+class PrompterWithPrelude final : public Prompter {
+public:
+    PrompterWithPrelude(std::unique_ptr<Prompter> inner, std::function<void()> prelude)
+        : inner_(std::move(inner)), prelude_(std::move(prelude))
+    {
+    }
+    Answer Confirm(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        return inner_->Confirm(parent, text);
+    }
+    void Inform(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        inner_->Inform(parent, text);
+    }
+    void Warn(QWidget* parent, const QString& text) override
+    {
+        prelude_();
+        inner_->Warn(parent, text);
+    }
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title) override
+    {
+        prelude_();
+        return inner_->ChooseFolder(parent, title);
+    }
+    std::optional<QString> OpenFile(QWidget* parent, const QString& filter, int& filterIndex,
+                                    const QString& startDir) override
+    {
+        prelude_();
+        return inner_->OpenFile(parent, filter, filterIndex, startDir);
+    }
+    std::optional<QString> SaveFile(QWidget* parent, const QString& filter, const QString& startDir) override
+    {
+        prelude_();
+        return inner_->SaveFile(parent, filter, startDir);
+    }
+    std::optional<QString> QueryText(QWidget* parent, const QString& caption, const QString& prompt,
+                                     const QString& value) override
+    {
+        prelude_();
+        return inner_->QueryText(parent, caption, prompt, value);
+    }
+    void Beep() override { inner_->Beep(); }
+    int Choose(QWidget* parent, const QString& text, const QStringList& buttons) override
+    {
+        prelude_();
+        return inner_->Choose(parent, text, buttons);
+    }
+    bool ConfirmPreview(QWidget* parent, const QString& caption, const QString& text,
+                        const std::vector<PreviewList>& lists) override
+    {
+        prelude_();
+        return inner_->ConfirmPreview(parent, caption, text, lists);
+    }
+
+private:
+    std::unique_ptr<Prompter> inner_;
+    std::function<void()> prelude_;
+};
+
+// The text query that QtPrompter::QueryText shows, made but not shown: wide enough for its
+// title to stand whole in its title bar.
+std::unique_ptr<QInputDialog> TextQueryDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                                              const QString& value);
+
+// The width a window needs for its title bar to show `title` whole.
+int TitleWidth(const QString& title);
 
 // Turns a filter "label|pattern|label|pattern" into the "label (pattern);;..." form of QFileDialog.
 QStringList DialogFilters(const QString& filter);

@@ -50,6 +50,10 @@ public:
     virtual void AddChildWindow(QMdiSubWindow* window) = 0;
     // Brings a child window to the front and makes it the active one.
     virtual void ActivateChildWindow(QMdiSubWindow* window) = 0;
+    // Shows a page (a list, the output of a run) in the panel at the bottom of the frame, in
+    // a tab of its own titled `title` (made the first time, its title updated after), and
+    // brings that tab to the front. The frame owns the page from then on.
+    virtual void ShowPanelPage(QWidget* page, const QString& title) = 0;
 
     // Enables and disables the project and editing commands from the workspace state.
     virtual void UpdateCommands() = 0;

@@ -31,7 +31,7 @@ PropertiesDialog::PropertiesDialog(IFrame& frame)
     createdEdit = new QLineEdit(this);
     createdEdit->setGeometry(6, 96, 297, 21);
     createdEdit->setEnabled(false);
-    okButton = new QPushButton(QStringLiteral("Ок"), this);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setGeometry(6, 125, 75, 25);
     okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("Отмена"), this);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QtTest>
 
 namespace {
@@ -228,7 +229,7 @@ private Q_SLOTS:
                 ++checked;
             }
         }
-        QCOMPARE(checked, 31);
+        QCOMPARE(checked, 35);
         QCOMPARE(editor->editor->GetLines(), before);
         QCOMPARE(editor->editor->SelText(), QStringLiteral("стр"));
     }
@@ -405,6 +406,22 @@ private Q_SLOTS:
         f->propertiesDialog->okClicked();
         QCOMPARE(f->workspace().projects[0].title, QStringLiteral("Первый"));
         QVERIFY(!f->workspace().projects[1].modified);
+    }
+
+    // The small dialogs show their whole title; the properties dialog's button reads "OK" as
+    // every other dialog's does.
+    void smallDialogsAreWideEnoughForTheirTitles()
+    {
+        Frame f;
+        for (const QString& caption : {QStringLiteral("Перейти к строке"), QStringLiteral("Переименовать локацию"),
+                                       QStringLiteral("Название модуля")}) {
+            const std::unique_ptr<QInputDialog> dialog = TextQueryDialog(f.form.get(), caption, QStringLiteral("?"), {});
+            dialog->show();
+            QVERIFY2(dialog->width() >= TitleWidth(caption), qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(TitleWidth(caption))));
+            QVERIFY(TitleWidth(caption) > QFontMetrics(dialog->font()).horizontalAdvance(caption));
+            dialog->close();
+        }
+        QCOMPARE(f->propertiesDialog->okButton->text(), QStringLiteral("OK"));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QDockWidget>
 #include <QtTest>
 
 namespace {
@@ -131,8 +132,9 @@ private Q_SLOTS:
 
         // Shift+F12 on the location line ":конец".
         Links::PressAt(rooms, 21, 2, Qt::Key_F12, Qt::ShiftModifier);
-        auto* uses = qobject_cast<PlaceListWindow*>(f->ActiveChildWindow());
-        QVERIFY(uses);
+        auto* uses = f->findChild<PlaceListWindow*>(QStringLiteral("usesPage"));
+        QVERIFY(uses && uses->isVisible());
+        QCOMPARE(f.Active(), rooms); // the list stands beside the code, not over it
         QStringList texts;
         for (const PlaceListWindow::Row& row : uses->Rows())
             texts << row.columns.front();
@@ -220,10 +222,18 @@ private Q_SLOTS:
         QVERIFY(f.active);
         EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
         QVERIFY(main);
+        main->showMaximized();
         QTest::keyClick(main->editor, Qt::Key_F8);
-        auto* problems = qobject_cast<PlaceListWindow*>(f->ActiveChildWindow());
+        auto* problems = f->findChild<PlaceListWindow*>(QStringLiteral("problemsPage"));
         QVERIFY(problems);
-        QCOMPARE(CaptionOf(problems), QStringLiteral("Проблемы"));
+        // A tab of the bottom panel, shown under the maximised editor, which stays in front.
+        auto* dock = qobject_cast<QDockWidget*>(problems->parentWidget());
+        QVERIFY(dock && dock->isVisible());
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Проблемы"));
+        QCOMPARE(f->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+        QVERIFY(main->isMaximized() && main->isVisible());
+        QCOMPARE(f->ActiveChildWindow(), main);
+        QVERIFY(problems->list->hasFocus());
         QTRY_VERIFY(!problems->Rows().empty());
         const std::vector<PlaceListWindow::Row> rows = problems->Rows();
         const QStringList order{QStringLiteral("main.pua"), QStringLiteral("items.pua"), QStringLiteral("rooms.pua")};
@@ -261,6 +271,18 @@ private Q_SLOTS:
         QTRY_VERIFY(std::none_of(problems->Rows().begin(), problems->Rows().end(), [](const PlaceListWindow::Row& r) {
             return r.columns[3] == QStringLiteral("Нет локации \"сундукк\"");
         }));
+
+        // Esc in the list hides the panel; its command shows it again with the same tab.
+        problems->list->setFocus();
+        QTest::keyClick(problems->list, Qt::Key_Escape);
+        QVERIFY(!dock->isVisible());
+        f->action(Command::TogglePanel)->trigger();
+        QVERIFY(dock->isVisible());
+        f->action(Command::TogglePanel)->trigger();
+        QVERIFY(!dock->isVisible());
+        QTest::keyClick(main->editor, Qt::Key_F8);
+        QVERIFY(dock->isVisible());
+        QCOMPARE(f->findChildren<PlaceListWindow*>(QStringLiteral("problemsPage")).size(), 1);
     }
 
     // Beside each location, how many jumps lead to it; none: greyed with a hint.

@@ -60,29 +60,37 @@ private Q_SLOTS:
         QCOMPARE(g.frame->StatusText(), QStringLiteral("Сохранено"));
         QVERIFY(!g.Editor(kMain, 1)->modified);
 
+        // Open already, the project is not loaded a second time.
         g.Open(xml);
-        QCOMPARE(int(g.ws().projects.size()), 2);
-        const project& opened = g.P(1);
-        QCOMPARE(opened.number, 2);
-        QCOMPARE(g.ws().currentProject, 2);
+        QCOMPARE(int(g.ws().projects.size()), 1);
+        QCOMPARE(g.frame->StatusText(), QStringLiteral("Проект [game.xml] уже открыт: он сделан текущим"));
+
+        const QStringList mainLines = g.Text(kMain, 1);
+        const QStringList utilLines = g.Text(kUtil, 1);
+        g.frame->closeProject();
+        QVERIFY(g.ws().projects.empty());
+        g.Open(xml);
+        QCOMPARE(int(g.ws().projects.size()), 1);
+        const project& opened = g.P(0);
+        QCOMPARE(g.ws().currentProject, opened.number);
         QCOMPARE(opened.title, QStringLiteral("Игра"));
         QCOMPARE(opened.author, QStringLiteral("-"));
         QCOMPARE(opened.created, QStringLiteral("21.12.2025"));
         QCOMPARE(opened.filename, xml);
-        QCOMPARE(opened.dir, g.P(0).dir);
+        QCOMPARE(opened.dir, QDir::toNativeSeparators(g.tmp.path() + u'/'));
         QVERIFY(!opened.modified);
         QCOMPARE(opened.rootNode->text(0), QStringLiteral("Игра"));
         QCOMPARE(g.Children(opened.rootNode), (QStringList{QStringLiteral("Главный"), QStringLiteral("Модули"),
                                                            QStringLiteral("Контент")}));
         QCOMPARE(g.Children(opened.mainNode), QStringList{kMain});
         QCOMPARE(g.Children(opened.modulesNode), QStringList{kUtil});
-        QCOMPARE(g.Text(kMain, 2), g.Text(kMain, 1));
-        QCOMPARE(g.Text(kUtil, 2), g.Text(kUtil, 1));
-        QVERIFY(RzTreeView1Bold(opened.rootNode) && !RzTreeView1Bold(g.P(0).rootNode));
+        QCOMPARE(g.Text(kMain, opened.number), mainLines);
+        QCOMPARE(g.Text(kUtil, opened.number), utilLines);
+        QVERIFY(RzTreeView1Bold(opened.rootNode));
         QCOMPARE(g.frame->StatusText(), QStringLiteral("Проект [game.xml] открыт"));
-        EditorWindow* editor = g.Editor(kMain, 2);
+        EditorWindow* editor = g.Editor(kMain, opened.number);
         QVERIFY(editor && editor->isMaximized());
-        QCOMPARE(editor->editor->GetLines(), g.Text(kMain, 1));
+        QCOMPARE(editor->editor->GetLines(), mainLines);
 
         // Saved again unchanged, the bytes are the same.
         g.Save();
@@ -120,10 +128,13 @@ private Q_SLOTS:
         g.frame->createModule();
         g.Save(g.Path(QStringLiteral("game.xml")));
         QVERIFY(ReadBytes(g.Path(QStringLiteral("game.xml"))).contains("&quot;\xD2\xFC\xEC\xE0&quot; &amp; &lt;"));
+        const QString title = g.P().title;
+        const QString author = g.P().author;
+        g.frame->closeProject();
         g.Open(g.Path(QStringLiteral("game.xml")));
-        QCOMPARE(g.P(1).title, g.P(0).title);
-        QCOMPARE(g.P(1).author, g.P(0).author);
-        QCOMPARE(g.Children(g.P(1).modulesNode), (QStringList{kUtil, QStringLiteral("a&b <c>.pua")}));
+        QCOMPARE(g.P().title, title);
+        QCOMPARE(g.P().author, author);
+        QCOMPARE(g.Children(g.P().modulesNode), (QStringList{kUtil, QStringLiteral("a&b <c>.pua")}));
         QCOMPARE(ReadBytes(g.Path(QStringLiteral("a&b <c>.pua"))), QByteArray());
     }
 
@@ -333,6 +344,83 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.Path(QStringLiteral("один/новый.pua"))));
     }
 
+    void ctrlSSavesTheProjectOfTheEditorTypedIn()
+    {
+        DiskFrame f;
+        f.NewProject(f.Path(QStringLiteral("один")));
+        f.Save(f.Path(QStringLiteral("один/a.xml")));
+        f.NewProject(f.Path(QStringLiteral("два")));
+        f.Save(f.Path(QStringLiteral("два/b.xml")));
+        // The first project made current from the tree, then the second one's editor activated
+        // through "Окна" and typed in.
+        f.frame->ActivateChildWindow(f.Editor(kMain, 1));
+        f.frame->projectTree().setCurrentItem(f.P(0).mainNode->child(0));
+        f.frame->treeClicked();
+        QCOMPARE(f.ws().currentProject, 1);
+        EditorWindow* second = f.Editor(kMain, 2);
+        f.frame->ActivateChildWindow(second);
+        QCOMPARE(f.ws().currentProject, 2);
+        QVERIFY(RzTreeView1Bold(f.P(1).rootNode) && !RzTreeView1Bold(f.P(0).rootNode));
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame));
+        second->editor->setFocus();
+        TypeText(second->editor, QStringLiteral("x"));
+        QTest::keyClick(second->editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.frame->StatusText(), QStringLiteral("Сохранено"));
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("два/новый.pua"))), QByteArray("x\r\n"));
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("один/новый.pua"))), QByteArray());
+        QVERIFY(!second->modified);
+    }
+
+    void theOpenDialogStartsInTheLastProjectsFolder()
+    {
+        QTemporaryDir tmp;
+        auto owned = std::make_unique<ScriptedPrompter>();
+        ScriptedPrompter& prompter = *owned;
+        MainFrame frame(std::move(owned), FramePaths{{}, tmp.filePath(QStringLiteral("recent.txt")), {}});
+        const auto path = [&tmp](const char* name) { return QDir::toNativeSeparators(tmp.filePath(QString::fromUtf8(name))); };
+        prompter.files = {QString()}; // each open dialog cancelled
+        frame.openProject(); // nothing opened yet: wherever the dialog likes
+        QCOMPARE(prompter.openFolders, QStringList{QString()});
+        prompter.folders = {path("один"), path("два")};
+        prompter.files = {path("один/a.xml"), QString()};
+        frame.newProject();
+        frame.saveProject();
+        frame.newProject();
+        frame.openProject(); // the project worked in now
+        QCOMPARE(prompter.openFolders.last(), path("два"));
+        frame.closeProject();
+        frame.closeProject();
+        QVERIFY(frame.workspace().projects.empty());
+        prompter.files = {QString()};
+        frame.openProject(); // none open: the newest of the recent projects
+        QCOMPARE(prompter.openFolders.last(), path("один"));
+    }
+
+    void reopeningAnOpenProjectBringsItForwardInsteadOfASecondCopy()
+    {
+        DiskFrame f;
+        f.NewProject(f.Path(QStringLiteral("один")));
+        f.Save(f.Path(QStringLiteral("один/a.xml")));
+        f.NewProject(f.Path(QStringLiteral("два")));
+        f.Save(f.Path(QStringLiteral("два/b.xml")));
+        QCOMPARE(f.ws().currentProject, 2);
+        const int windows = int(f.frame->ChildWindows().size());
+        // Through "Недавние", and through "Открыть" under another spelling of the path.
+        for (const QString& path : {f.Path(QStringLiteral("один/a.xml")), f.Path(QStringLiteral("два/../один/a.xml"))}) {
+            f.frame->ActivateChildWindow(f.Editor(kMain, 2));
+            QCOMPARE(f.ws().currentProject, 2);
+            if (path.contains(QStringLiteral("..")))
+                f.Open(path);
+            else
+                f.frame->openRecent(path);
+            QCOMPARE(int(f.ws().projects.size()), 2);
+            QCOMPARE(int(f.frame->ChildWindows().size()), windows);
+            QCOMPARE(f.ws().currentProject, 1);
+            QCOMPARE(f.frame->ActiveChildWindow(), f.Editor(kMain, 1));
+            QVERIFY(f.frame->StatusText().contains(QStringLiteral("уже открыт")));
+        }
+    }
+
     void openingABrokenProjectTellsWhyAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("xml"); // "<none>": no file at all
@@ -452,6 +540,30 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("secret.pua"))), QByteArray("секрет"));
     }
 
+    void entriesOfUnknownKindsAndTheDeclarationAreKeptInPlaceAndNamed()
+    {
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/pics/logo.png")), "png"));
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                               "<project title=\"P\" author=\"\" created=\"\">\r\n"
+                               "<file flag=\"main\">main.pua</file>\r\n"
+                               "<file flag=\"content\">pics\\logo.png</file>\r\n"
+                               "<file flag=\"media\">pics\\logo.png</file>\r\n"
+                               "</project>\r\n";
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/game.xml")), xml));
+        f.Open(f.Path(QStringLiteral("p/game.xml")));
+        QCOMPARE(f.prompter->asked.size(), 2);
+        QVERIFY2(f.prompter->asked[1].contains(QStringLiteral("\"pics\\logo.png\" (flag=\"content\")")),
+                 qPrintable(f.prompter->asked[1]));
+        QCOMPARE(f.Children(f.P().contentNode), QStringList{QStringLiteral("pics\\logo.png")});
+        for (int save = 0; save < 2; ++save) {
+            f.P().modified = true;
+            f.Save();
+            QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/game.xml"))), xml);
+        }
+    }
+
     // Every entry the open refused is written back as it was read, at its place among its
     // kind, at every save, "Сохранить как" too; the warning says they stay in the project.
     void refusedEntriesStayInTheProjectFileAtEverySave()
@@ -502,13 +614,15 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("p2/game.xml"))), saved);
         QCOMPARE(f.prompter->asked, QStringList{kSaveFilter});
         // The project as it is now comes back with the same entries kept at the same places.
-        f.Open(f.Path(QStringLiteral("p2/game.xml")));
         const auto byPlace = [](std::vector<KeptEntry> kept) {
             std::ranges::sort(kept, {}, [](const KeptEntry& e) { return std::pair(int(e.entry.flag), e.place); });
             return kept;
         };
-        QCOMPARE(int(f.P(0).keptEntries.size()), 5);
-        QVERIFY(byPlace(f.P(1).keptEntries) == byPlace(f.P(0).keptEntries));
+        const std::vector<KeptEntry> kept = byPlace(f.P(0).keptEntries);
+        QCOMPARE(int(kept.size()), 5);
+        f.frame->closeProject();
+        f.Open(f.Path(QStringLiteral("p2/game.xml")));
+        QVERIFY(byPlace(f.P(0).keptEntries) == kept);
     }
 
     void theLastMainEntryOpensAndAProjectWithoutOneOpensNothing()

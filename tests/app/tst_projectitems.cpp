@@ -184,6 +184,27 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/fon.jpg"))), picture);
     }
 
+    void aFileInsideTheFolderIsRecordedWhereItLiesWithoutACopy()
+    {
+        OneProject f;
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/pics/logo.png")), "png"));
+        QVERIFY(WriteBytes(f.Path(QStringLiteral("p/lib/util.pua")), "function f()\r\nend\r\n"));
+        f.prompter->files.push_back(f.Path(QStringLiteral("p/pics/logo.png")));
+        f.frame->addContent();
+        f.prompter->files.push_back(f.Path(QStringLiteral("p/lib/util.pua")));
+        f.frame->addModule();
+        QCOMPARE(f.Children(f.P().contentNode), QStringList{QStringLiteral("pics\\logo.png")});
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("lib\\util.pua")});
+        QCOMPARE(f.Text(QStringLiteral("lib\\util.pua"), 1), (QStringList{QStringLiteral("function f()"), QStringLiteral("end")}));
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("p/logo.png"))));
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("p/util.pua"))));
+        f.Save(f.Path(QStringLiteral("p/game.xml")));
+        const QByteArray xml = ReadBytes(f.Path(QStringLiteral("p/game.xml")));
+        QVERIFY2(xml.contains("<file flag=\"media\">pics\\logo.png</file>"), xml.constData());
+        QVERIFY(xml.contains("<file flag=\"module\">lib\\util.pua</file>"));
+        QCOMPARE(ReadBytes(f.Path(QStringLiteral("p/pics/logo.png"))), QByteArray("png"));
+    }
+
     void aFileThatCannotBeCopiedIsNotAdded()
     {
         OneProject f;

@@ -10,6 +10,7 @@
 #include "app/ProjectFiles.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -19,6 +20,7 @@
 namespace {
 
 const QString kMain = QStringLiteral("main.pua");
+const QString kItems = QStringLiteral("items.pua");
 
 // A path below a regular file of `dir`: no folder can be made there, for root too (ENOTDIR).
 QString PathUnderAFile(const QTemporaryDir& dir, const QString& rest)
@@ -174,6 +176,89 @@ private Q_SLOTS:
 
     // No child window: the short line, which brings back the frame, the setting and the
     // projects; the current project is the last one listed.
+    // The bottom panel's height and open tabs live in the settings file, never in the state.
+    void theBottomPanelComesBackWithItsHeightAndTabs()
+    {
+        QTemporaryDir dir;
+        const FramePaths paths{dir.filePath(QStringLiteral("last.xml")), {}, {}, dir.filePath(QStringLiteral("settings.ini"))};
+        const QString game = CopyExample(dir.filePath(QStringLiteral("один")), QStringLiteral("Пещера"));
+        int height = 0;
+        {
+            MainFrame a(std::make_unique<ScriptedPrompter>(), paths);
+            a.show();
+            a.activated();
+            QVERIFY(LoadProject(a, game, true));
+            a.showProblems();
+            auto* dock = a.findChild<QDockWidget*>(QStringLiteral("problemsPageDock"));
+            QVERIFY(dock && dock->isVisible());
+            a.resizeDocks({dock}, {133}, Qt::Vertical);
+            QTRY_VERIFY(dock->height() != 0);
+            height = dock->height();
+            QVERIFY(a.close());
+        }
+        QVERIFY(!StateFileLines(paths.state).join(u' ').contains(QStringLiteral("Проблемы")));
+        {
+            MainFrame b(std::make_unique<ScriptedPrompter>(), paths);
+            b.show();
+            b.activated();
+            auto* dock = b.findChild<QDockWidget*>(QStringLiteral("problemsPageDock"));
+            QVERIFY(dock && dock->isVisible());
+            QTRY_COMPARE(dock->height(), height);
+            // Hidden at the close, it stays hidden.
+            b.togglePanel();
+            QVERIFY(!dock->isVisible());
+            QVERIFY(b.close());
+        }
+        MainFrame c(std::make_unique<ScriptedPrompter>(), paths);
+        c.show();
+        c.activated();
+        QVERIFY(!c.findChild<QDockWidget*>(QStringLiteral("problemsPageDock")));
+    }
+
+    // One zoom for every editor, from the menu, its keys or Ctrl+wheel in one of them, kept in
+    // the settings file across sessions.
+    void theEditorsZoomIsOneForAllAndKept()
+    {
+        QTemporaryDir dir;
+        const FramePaths paths{dir.filePath(QStringLiteral("last.xml")), {}, {}, dir.filePath(QStringLiteral("settings.ini"))};
+        const auto zoomOf = [](EditorWindow* editor) { return int(editor->editor->SendScintilla(QsciScintilla::SCI_GETZOOM)); };
+        {
+            MainFrame a(std::make_unique<ScriptedPrompter>(), paths);
+            a.show();
+            a.activated();
+            QVERIFY(QTest::qWaitForWindowExposed(&a));
+            const int number = AddProject(a, QStringLiteral("P"), {{kMain, {QStringLiteral(":a")}}, {kItems, {}}});
+            a.workspace().SetCurrentProject(number);
+            EditorWindow* first = OpenModule(a, number, kMain);
+            EditorWindow* second = OpenModule(a, number, kItems);
+            second->editor->setFocus();
+            QTest::keyClick(second->editor, Qt::Key_Equal, Qt::ControlModifier);
+            QTest::keyClick(second->editor, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(a.Zoom(), 2);
+            QCOMPARE(zoomOf(first), 2);
+            QCOMPARE(zoomOf(second), 2);
+            QTest::keyClick(second->editor, Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(zoomOf(first), 1);
+            QTest::keyClick(second->editor, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(zoomOf(first), 0);
+            QCOMPARE(second->editor->GetLines(), QStringList()); // no key typed into the text
+            // The editor's own zoom (Ctrl+wheel, the keypad) sets it for all.
+            first->editor->zoomTo(3);
+            QCOMPARE(a.Zoom(), 3);
+            QCOMPARE(zoomOf(second), 3);
+            a.action(Command::ZoomOut)->trigger();
+            QCOMPARE(zoomOf(second), 2);
+            QVERIFY(a.close());
+        }
+        MainFrame b(std::make_unique<ScriptedPrompter>(), paths);
+        b.show();
+        b.activated();
+        QCOMPARE(b.Zoom(), 2);
+        const int number = AddProject(b, QStringLiteral("Q"), {{kMain, {}}});
+        b.workspace().SetCurrentProject(number);
+        QCOMPARE(zoomOf(OpenModule(b, number, kMain)), 2);
+    }
+
     void withoutWindowsTheShortLineRestoresTheFrame()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "editing/ModuleEditors.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
+#include "platform/TreeView.h"
 #include "app/MainFrame.h"
 
 #include <QMdiArea>
@@ -61,12 +62,14 @@ private Q_SLOTS:
         QCOMPARE(t.WindowCount(), 3);
     }
 
-    void activatingAWindowMakesItTheCurrentProjectsModule()
+    void activatingAWindowMakesItsProjectCurrentAndItTheProjectsModule()
     {
         TwoProjects t;
-        t.ws().projects[1].node.clear();
+        t.ws().projects[0].node.clear();
         t.frame->childArea->setActiveSubWindow(t.Window(0)); // project 1's window, project 2 current
-        QCOMPARE(t.ws().projects[1].node, kMain);
+        QCOMPARE(t.ws().currentProject, 1);
+        QCOMPARE(t.ws().projects[0].node, kMain);
+        QVERIFY(TreeView::NodeBold(t.ws().projects[0].rootNode) && !TreeView::NodeBold(t.ws().projects[1].rootNode));
         QVERIFY(t.frame->menu(Menu::Edit)->isEnabled());
     }
 
@@ -98,6 +101,7 @@ private Q_SLOTS:
         QVERIFY(edited != t.ws().texts.Stored(2, QStringLiteral("модуль.pua"))->Lines());
 
         t.frame->childArea->setActiveSubWindow(t.Window(0));
+        t.ws().SetCurrentProject(2); // as a click on its node makes it
         OpenModule(*t.frame, t.frame->workspace().currentProject, QStringLiteral("модуль.pua")); // again: front, edits kept
         QCOMPARE(t.frame->childArea->activeSubWindow(), editor);
         QCOMPARE(editor->editor->GetLines(), edited);

@@ -83,14 +83,23 @@ private Q_SLOTS:
             t.CtrlL();
             QCOMPARE(t.Selection(), want);
         }
-        t.CtrlL();
-        QCOMPARE(t.prompter->beeps, 1);
-        QCOMPARE(t.Selection(), walk.last());
-        QCOMPARE(t.find().findPos(), 0);
+        // Past the last match the search goes round to the top and says so, without a beep.
         t.CtrlL();
         QCOMPARE(t.Selection(), walk.first());
-        QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t->StatusText(), QStringLiteral("Поиск продолжен с начала"));
+        QCOMPARE(t.prompter->beeps, 0);
+        t.CtrlL();
+        QCOMPARE(t.Selection(), walk[1]);
         QVERIFY(!t.editor->modified);
+
+        // A text found nowhere: one beep, the selection stays, and the status says what.
+        t.find().findDialog->SetFindTextW(QStringLiteral("мор"));
+        t.CtrlL();
+        QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t.Selection(), walk[1]);
+        QCOMPARE(t->StatusText(), QStringLiteral("Не найдено: «мор»"));
+        t.CtrlL(); // from the top this time: still one beep a search
+        QCOMPARE(t.prompter->beeps, 2);
     }
 
     void ctrlLWithoutATextOpensTheFindDialog()
@@ -139,12 +148,41 @@ private Q_SLOTS:
         t.Button(dialog, "ReplaceAll")->click();
         QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("abb b ab"), QStringLiteral("ab")}));
         QCOMPARE(t.prompter->beeps, 1);
+        QCOMPARE(t->StatusText(), QStringLiteral("Заменено: 3"));
         QCOMPARE(t.find().findPos(), 0);
         t.edit().undo(); // the whole replace-all
         QCOMPARE(t.edit().GetLines(), (QStringList{QStringLiteral("ab b a"), QStringLiteral("a")}));
         t.edit().undo();
         QCOMPARE(t.edit().GetLines(), lines);
         dialog->Window()->close();
+    }
+
+    // The two dialogs search for one thing: the text and the boxes of one are the other's.
+    void theFindAndReplaceDialogsShareTheirTextAndOptions()
+    {
+        Editing t({QStringLiteral("Foo foo")});
+        t->action(Command::Find)->trigger();
+        FindDialog* find = t.find().findDialog;
+        t.Edit(find, "FindEdit")->setText(QStringLiteral("foo"));
+        find->Window()->findChild<QCheckBox*>(QStringLiteral("MatchCase"))->setChecked(false);
+        t.Button(find, "FindNext")->click();
+        QCOMPARE(t.Selection(), Sel(5, 8));
+        find->Window()->close();
+
+        t->action(Command::Replace)->trigger();
+        FindDialog* replace = t.find().replaceDialog;
+        QCOMPARE(t.Edit(replace, "FindEdit")->text(), QStringLiteral("foo"));
+        QVERIFY(!replace->Window()->findChild<QCheckBox*>(QStringLiteral("MatchCase"))->isChecked());
+        t.Edit(replace, "FindEdit")->setText(QStringLiteral("oo"));
+        t.Edit(replace, "ReplaceEdit")->setText(QStringLiteral("u"));
+        t.Button(replace, "ReplaceAll")->click();
+        QCOMPARE(t.edit().GetLines(), QStringList{QStringLiteral("Fu fu")});
+        // Ctrl+L goes on with the text searched last.
+        QCOMPARE(find->FindTextW(), QStringLiteral("oo"));
+        t.edit().undo();
+        t.CtrlL();
+        QCOMPARE(t.edit().SelText(), QStringLiteral("oo"));
+        replace->Window()->close();
     }
 
     // "С учетом регистра" is ticked in both dialogs at first, so a search behaves as it always

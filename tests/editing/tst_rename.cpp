@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         // Shift+F12 on the renamed jump lists its uses; F12 opens the closed module at ":парк".
         pressAt(main, 9, 7, Qt::Key_F12, Qt::ShiftModifier);
-        auto* uses = qobject_cast<PlaceListWindow*>(f->ActiveChildWindow());
+        PlaceListWindow* uses = FindPlaceList(*f.form, PlaceListWindow::Kind::Uses);
         QVERIFY(uses);
         QCOMPARE(int(uses->Rows().size()), 4);
         f->ActivateChildWindow(main);
@@ -184,8 +184,8 @@ private Q_SLOTS:
         FrameFixture f;
         QVERIFY(OpenFixture(f));
         f->action(Command::ShowVariables)->trigger();
-        auto* window = qobject_cast<VariablesWindow*>(f->childArea->activeSubWindow());
-        QVERIFY(window);
+        auto* window = f->findChild<VariablesWindow*>();
+        QVERIFY(window && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Переменные \"Переменные\""));
         QStringList rows;
         for (int i = 0; i < window->tree->topLevelItemCount(); ++i) {

@@ -172,6 +172,7 @@ private Q_SLOTS:
     void doubleClickOpensTheModuleAtTheEntrysLine()
     {
         Cave c;
+        QVERIFY(QTest::qWaitForWindowActive(c.form.get()));
         StructureWindow* w = ShowStructure(*c.form, c.form->workspace().currentProject);
         const int other = AddProject(*c.form, QStringLiteral("Грот"), {{QStringLiteral("g.pua"), {}}});
         // A module node opens nothing.
@@ -192,10 +193,22 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->editor->CaretY(), 6);
         QCOMPARE(c.ws().currentProject, c.number); // the window's project has become current
+        // The keys go into the text, at that place.
+        QCOMPARE(c->ActiveChildWindow(), editor);
+        QTRY_VERIFY(editor->editor->hasFocus());
 
-        w->tree->setCurrentItem(c.Node(w, QStringLiteral("выход")));
-        w->treeDoubleClicked();
+        // Open already, with the keys last in its "Поиск" field: they go into the text all the same.
+        editor->searchBar->setFocus();
+        c->ActivateChildWindow(w);
+        w->tree->setFocus();
+        QTreeWidgetItem* exit = c.Node(w, QStringLiteral("выход"));
+        w->tree->setCurrentItem(exit);
+        const QRect exitRect = w->tree->visualItemRect(exit);
+        QTest::mousePress(w->tree->viewport(), Qt::LeftButton, {}, exitRect.center());
+        QTest::mouseDClick(w->tree->viewport(), Qt::LeftButton, {}, exitRect.center());
         QCOMPARE(editor->editor->CaretY(), 8);
+        QCOMPARE(c->ActiveChildWindow(), editor);
+        QTRY_VERIFY(editor->editor->hasFocus());
     }
 };
 

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(starter.started, (QStringList{QStringLiteral("/opt/ksalta"), main}));
         QCOMPARE(starter.folder, QDir::toNativeSeparators(tmp.path()));
         QCOMPARE(frame.StatusText(), QStringLiteral("Главный файл [") + main
-                                         + QStringLiteral("] проекта [Пещера] был запушен в интерпретаторе"));
+                                         + QStringLiteral("] проекта [Пещера] запущен в интерпретаторе"));
 
         frame.projectTree().setCurrentItem(cave.rootNode);
         QTest::keyClick(&frame.projectTree(), Qt::Key_Delete); // a root is not removed

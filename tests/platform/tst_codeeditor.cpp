@@ -427,6 +427,48 @@ private Q_SLOTS:
         QVERIFY(!override.isAccepted());
     }
 
+    // A key held with Ctrl or Alt is a command or nothing: its character never goes into the
+    // text, while the editor's own commands on such keys still work.
+    void keysWithCtrlOrAltNeverType_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        const int ctrl = Qt::ControlModifier;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            QTest::addRow("Ctrl+%c", digit) << int(Qt::Key_0 + (digit - '0')) << QString(QLatin1Char(digit)) << ctrl;
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << u"="_s << ctrl;
+        QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << u"+"_s << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+.") << int(Qt::Key_Period) << u"."_s << ctrl;
+        QTest::newRow("Ctrl+,") << int(Qt::Key_Comma) << u","_s << ctrl;
+        QTest::newRow("Ctrl+D, no duplicated line") << int(Qt::Key_D) << u"d"_s << ctrl;
+        QTest::newRow("Alt+x") << int(Qt::Key_X) << u"x"_s << int(Qt::AltModifier);
+        QTest::newRow("Alt+Cyrillic") << int(0x0416) << u"ж"_s << int(Qt::AltModifier);
+    }
+    void keysWithCtrlOrAltNeverType()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        Shown shown({u"ab"_s});
+        CodeEditor& edit = shown.edit;
+        QSignalSpy changes(&edit, &CodeEditor::Change);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(&edit, &press);
+        QCOMPARE(edit.GetLines(), QStringList{u"ab"_s});
+        QCOMPARE(changes.count(), 0);
+    }
+    void commandsOnCtrlKeysStillWork()
+    {
+        Shown shown({u"ab cd"_s});
+        CodeEditor& edit = shown.edit;
+        QTest::keyClick(&edit, Qt::Key_End);
+        QTest::keyClick(&edit, Qt::Key_Backspace, Qt::ControlModifier); // the word before the caret
+        QCOMPARE(edit.Line(0), u"ab "_s);
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit.Line(0), u"ab cd"_s);
+    }
+
     void fontsAreSizedInPixels()
     {
         CodeEditor edit;

@@ -122,3 +122,41 @@ TEST(InterpreterCommandFor, APatternNamingAFileIsThatProgram)
         EXPECT_EQ(Words(c), row.expected) << row.name;
     }
 }
+
+TEST(PlaceInOutputLine, FindsTheFileAndLineOfALuaMessage)
+{
+    struct Row {
+        const char* line;
+        const char* file; // empty: no place
+        int number;
+    };
+    const Row rows[] = {
+        {"main.pua:12: attempt to call a nil value", "main.pua", 12},
+        {"lua: lib/util.pua:3: unexpected symbol near 'x'", "lib/util.pua", 3},
+        {"/home/u/my game/main.pua:7: error", "game/main.pua", 7},
+        {"\tmain.pua:40: in function 'f'", "main.pua", 40},
+        {"lua: [string \"x = 1\"]:1: oops", "", 0},
+        {"stack traceback:", "", 0},
+        {"main.pua:0: no line 0", "", 0},
+        {"main.pua:12 no second colon", "", 0},
+        {"time 12:30: lunch", "", 0},
+    };
+    for (const Row& row : rows) {
+        const std::optional<OutputPlace> place = PlaceInOutputLine(QString::fromUtf8(row.line));
+        if (*row.file == 0) {
+            EXPECT_FALSE(place) << row.line;
+            continue;
+        }
+        ASSERT_TRUE(place) << row.line;
+        EXPECT_EQ(place->file.toStdString(), row.file) << row.line;
+        EXPECT_EQ(place->line, row.number) << row.line;
+    }
+}
+
+TEST(CommandLineText, QuotesOnlyWordsThatNeedIt)
+{
+    EXPECT_EQ(CommandLineText(QStringLiteral("/opt/k/ksalta"), {QStringLiteral("/g/my game/main.pua"), QStringLiteral("-v"),
+                                                               QStringLiteral("a\"b"), QString()})
+                  .toStdString(),
+              "/opt/k/ksalta \"/g/my game/main.pua\" -v \"a\"\"b\" \"\"");
+}

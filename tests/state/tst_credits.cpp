@@ -40,6 +40,28 @@ private Q_SLOTS:
         QVERIFY(!f->firstActivate);
     }
 
+    // A warning during the start (names found by letter case, a module missing) comes after the
+    // splash has gone: standing above every window, it would cover the box.
+    void theSplashGoesBeforeAnyBoxOfTheStart()
+    {
+        ShowSplash();
+        auto scripted = std::make_unique<ScriptedPrompter>();
+        ScriptedPrompter& inner = *scripted;
+        QStringList seen; // whether the splash was still there when each box came
+        PrompterWithPrelude prompter(std::move(scripted), [&] {
+            seen << (ShownCreditsWindow() ? QStringLiteral("before: splash") : QStringLiteral("before: none"));
+            DestroySplash();
+        });
+        prompter.Beep();
+        QVERIFY(ShownCreditsWindow()); // a beep is no box
+        prompter.Warn(nullptr, QStringLiteral("Найдены по регистру"));
+        QVERIFY(!ShownCreditsWindow());
+        QCOMPARE(inner.asked, QStringList{QStringLiteral("Найдены по регистру")});
+        inner.answers.push_back(Answer::Yes);
+        QCOMPARE(prompter.Confirm(nullptr, QStringLiteral("?")), Answer::Yes);
+        QCOMPARE(seen, (QStringList{QStringLiteral("before: splash"), QStringLiteral("before: none")}));
+    }
+
     void theAboutBoxScrollsUpwardsInALoop()
     {
         FrameFixture f;

@@ -2,6 +2,10 @@
 #include "support/ProjectDisk.h"
 #include "platform/ProgramStarter.h"
 #include "platform/CodeEditor.h"
+#include "app/OutputPage.h"
+#include "state/core/Interpreter.h"
+
+#include <QTextBlock>
 
 #include <QtTest>
 
@@ -82,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(r.starter->folder, r.Path(QStringLiteral("my game"))); // the project's folder
         const project& p = r.frame->workspace().projects[0];
         QCOMPARE(r.frame->StatusText(), QStringLiteral("Главный файл [") + main + QStringLiteral("] проекта [") + p.title
-                                            + QStringLiteral("] был запушен в интерпретаторе"));
+                                            + QStringLiteral("] запущен в интерпретаторе"));
         QVERIFY(r.frame->statusTimer->remainingTime() > 4000);
         QVERIFY(r.prompter->asked.isEmpty());
     }
@@ -112,7 +116,7 @@ private Q_SLOTS:
         r.frame->runProject();
         QCOMPARE(r.starter->starts, started ? 1 : 0);
         QVERIFY2(r.frame->StatusText().contains(status), qPrintable(r.frame->StatusText()));
-        QVERIFY(!r.frame->StatusText().contains(QStringLiteral("запушен")));
+        QVERIFY(!r.frame->StatusText().contains(QStringLiteral("] запущен в интерпретаторе")));
     }
 
     void aProjectNeverSavedIsNotRun()
@@ -194,7 +198,83 @@ private Q_SLOTS:
         for (QString a : received)
             expected << u'[' + a.replace(QStringLiteral("MAIN"), main) + u']';
         QCOMPARE(QString::fromUtf8(ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts), expected);
-        QVERIFY(f->StatusText().contains(QStringLiteral("запушен")));
+        QVERIFY(f->StatusText().contains(QStringLiteral("] запущен в интерпретаторе")));
+    }
+
+    // The "Вывод" page: both streams as they come, the start and the end; cleared at the next
+    // run; "file:line:" opens the place on a double click.
+    void theOutputPageShowsARealRunFromStartToEnd()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the program is a shell script");
+#endif
+        FrameFixture f; // the real starter
+        QTemporaryDir tmp;
+        const QString script = tmp.filePath(QStringLiteral("game.sh"));
+        QVERIFY(WriteBytes(script, "#!/bin/sh\necho 'на выход'\necho 'новый.pua:2: attempt to call a nil value' >&2\n"
+                                   "echo \"$1\" >&2\nexit 3\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString folder = tmp.filePath(QStringLiteral("my game"));
+        f.prompter->folders.push_back(folder);
+        f->newProject();
+        auto* main = qobject_cast<EditorWindow*>(f->childArea->subWindowList().value(0));
+        main->editor->SetLines({QStringLiteral(":a"), QStringLiteral("p 'a'"), QStringLiteral("f()")});
+        main->modified = true;
+        f.prompter->files.push_back(folder + QStringLiteral("/game.xml"));
+        f->workspace().interpreter = script;
+        f->runProject();
+
+        OutputPage& page = f->outputPage();
+        QVERIFY(page.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(page.toPlainText().contains(QStringLiteral("кодом")), 10000);
+        const QString mainPath = QDir::toNativeSeparators(folder + QStringLiteral("/новый.pua"));
+        QCOMPARE(page.toPlainText().split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("Запуск: ") + CommandLineText(script, {mainPath}),
+                              QStringLiteral("Папка: ") + QDir::toNativeSeparators(folder), QStringLiteral("на выход"),
+                              QStringLiteral("новый.pua:2: attempt to call a nil value"), mainPath,
+                              QStringLiteral("Игра завершилась с кодом 3.")}));
+
+        // A double click on the error's line opens the main file at that line.
+        main->editor->SetCaretY(1);
+        f->ActivateChildWindow(main);
+        const QTextBlock error = page.document()->findBlockByNumber(3);
+        QTextCursor at(error);
+        const QPoint point = page.cursorRect(at).center() + QPoint(4, 0);
+        QTest::mouseDClick(page.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCOMPARE(f->ActiveChildWindow(), main);
+        QCOMPARE(main->editor->CaretY() - 1, 1);
+
+        // The next run starts on an empty page; a program that cannot start says so there.
+        f->workspace().interpreter = QStringLiteral("/nowhere/ksalta");
+        f->runProject();
+        QCOMPARE(page.toPlainText().count(QStringLiteral("Запуск: ")), 1);
+        QVERIFY2(page.toPlainText().contains(QStringLiteral("Игра не запущена: ")), qPrintable(page.toPlainText()));
+        QVERIFY(!page.toPlainText().contains(QStringLiteral("на выход")));
+    }
+
+    void theGameKeepsRunningWhenTheIdeCloses()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the program is a shell script");
+#endif
+        QTemporaryDir tmp;
+        const QString script = tmp.filePath(QStringLiteral("game.sh"));
+        const QString out = tmp.filePath(QStringLiteral("still-here.txt"));
+        QVERIFY(WriteBytes(script, "#!/bin/sh\necho started\nsleep 1\necho after the close\n"
+                                   "echo alive > \"$(dirname \"$0\")/still-here.txt\"\n"));
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        {
+            FrameFixture f;
+            const QString folder = tmp.filePath(QStringLiteral("p"));
+            f.prompter->folders.push_back(folder);
+            f->newProject();
+            f.prompter->files.push_back(folder + QStringLiteral("/game.xml"));
+            f->workspace().interpreter = script;
+            f->runProject();
+            QTRY_VERIFY_WITH_TIMEOUT(f->outputPage().toPlainText().contains(QStringLiteral("started")), 10000);
+        } // the frame goes with the game still running
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QTRY_COMPARE(ReadBytes(out), QByteArray("alive\n"));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,7 +40,12 @@ class FakeFrame final : public IFrame {
 public:
     FakeFrame()
     {
-        auto* row = new QHBoxLayout(&widget_);
+        auto* column = new QVBoxLayout(&widget_);
+        auto* row = new QHBoxLayout;
+        column->addLayout(row, 1);
+        panel_ = new QTabWidget(&widget_);
+        panel_->hide();
+        column->addWidget(panel_);
         tree_ = new TreeView(&widget_);
         tree_->SetSortByText(true);
         area_ = new QMdiArea(&widget_);
@@ -55,6 +62,8 @@ public:
 
     QWidget& widget() { return widget_; }
     QMdiArea& childArea() { return *area_; }
+    // The bottom panel's tabs.
+    QTabWidget& panel() { return *panel_; }
 
     QWidget* FrameWidget() override { return &widget_; }
     Workspace& workspace() override { return workspace_; }
@@ -72,6 +81,15 @@ public:
     QMdiSubWindow* ActiveChildWindow() const override { return area_->currentSubWindow(); }
     void AddChildWindow(QMdiSubWindow* window) override { area_->addSubWindow(window); }
     void ActivateChildWindow(QMdiSubWindow* window) override { area_->setActiveSubWindow(window); }
+    void ShowPanelPage(QWidget* page, const QString& title) override
+    {
+        int at = panel_->indexOf(page);
+        if (at < 0)
+            at = panel_->addTab(page, title);
+        panel_->setTabText(at, title);
+        panel_->setCurrentIndex(at);
+        panel_->show();
+    }
     void UpdateCommands() override {}
     void SetEditMenuEnabled(bool) override {}
     void ShowStatus(const QString& text) override { statusTexts << text; }
@@ -80,6 +98,7 @@ private:
     QWidget widget_;
     TreeView* tree_ = nullptr;
     QMdiArea* area_ = nullptr;
+    QTabWidget* panel_ = nullptr;
     Workspace workspace_;
     NameLists names_;
     // Last, so that it goes first: its dialogs stand over the frame's widget.

@@ -23,6 +23,7 @@ public:
     std::deque<int> choices;                     // for Choose: the index of the button pressed
     std::deque<bool> previews;                   // for ConfirmPreview: OK or not
     QStringList asked;                           // every text shown, in order
+    QStringList openFolders;                     // the folder each open dialog started in
     QList<int> openFilters;                      // the filter pair each OpenFile came with
     int beeps = 0;
 
@@ -38,9 +39,10 @@ public:
         asked << title;
         return Chosen(folders);
     }
-    std::optional<QString> OpenFile(QWidget*, const QString& filter, int& filterIndex, const QString&) override
+    std::optional<QString> OpenFile(QWidget*, const QString& filter, int& filterIndex, const QString& startDir) override
     {
         asked << filter;
+        openFolders << startDir;
         openFilters << filterIndex;
         return Chosen(files);
     }

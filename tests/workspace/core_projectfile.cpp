@@ -105,10 +105,12 @@ TEST(ReadProjectElement, TakesValuesAndKnownFileEntriesInDocumentOrder)
         {"missing values read as empty; any root name",
          "<game><file flag=\"main\">m.pua</file></game>",
          {{}, {}, {}, {{FileFlag::Main, QStringLiteral("m.pua")}}}},
-        {"other flags, other elements and nested file elements are passed over",
+        {"other flags are entries of another kind; other elements and nested file elements are passed over",
          "<project title=\"T\"><file flag=\"script\">x.pua</file><file>y.pua</file><note>n</note>"
          "<group><file flag=\"module\">deep.pua</file></group><file flag=\"media\">p.png</file></project>",
-         {QStringLiteral("T"), {}, {}, {{FileFlag::Media, QStringLiteral("p.png")}}}},
+         {QStringLiteral("T"), {}, {}, {{FileFlag::Other, QStringLiteral("x.pua"), QStringLiteral("script")},
+                                       {FileFlag::Other, QStringLiteral("y.pua")},
+                                       {FileFlag::Media, QStringLiteral("p.png")}}}},
         {"document order, not the order of the sections",
          "<project><file flag=\"module\">b.pua</file><file flag=\"main\">a.pua</file>"
          "<file flag=\"main\">c.pua</file></project>",
@@ -119,7 +121,8 @@ TEST(ReadProjectElement, TakesValuesAndKnownFileEntriesInDocumentOrder)
          {{}, QStringLiteral("А&Б"), {}, {{FileFlag::Module, QStringLiteral("lib\\п<1>.pua")}}}},
         {"the flag is compared exactly",
          "<project><file flag=\"Main\">a.pua</file><file flag=\"main \">b.pua</file></project>",
-         {}},
+         {{}, {}, {}, {{FileFlag::Other, QStringLiteral("a.pua"), QStringLiteral("Main")},
+                       {FileFlag::Other, QStringLiteral("b.pua"), QStringLiteral("main ")}}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -242,4 +245,57 @@ TEST(ReadTextFile, RefusesWhatIsNoRegularFileOrTooLargeAndSaysWhy)
     EXPECT_NE(S(error).find("устройство"), std::string::npos) << S(error);
 #endif
     EXPECT_EQ(kMaxModuleBytes, 64 * 1024 * 1024);
+}
+
+TEST(WithKeptOthers, PutsEntriesOfOtherKindsBackAtTheirPlacesAmongAllEntries)
+{
+    const auto e = [](FileFlag flag, const char* name) { return ProjectFileEntry{flag, QString::fromUtf8(name), {}}; };
+    const auto other = [](const char* name, int place) {
+        return KeptEntry{{FileFlag::Other, QString::fromUtf8(name), QStringLiteral("content")}, place};
+    };
+    const std::vector<ProjectFileEntry> files = {e(FileFlag::Main, "m"), e(FileFlag::Module, "a"), e(FileFlag::Media, "p")};
+    struct Case {
+        const char* what;
+        std::vector<KeptEntry> kept;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"first, between kinds and last", {other("x", 0), other("y", 3), other("z", 5)}, "x m a y p z"},
+        {"listed out of order, placed by place", {other("y", 2), other("x", 1)}, "m x y a p"},
+        {"beyond the entries: last", {other("x", 9)}, "m a p x"},
+        {"a refused module is not put here", {{e(FileFlag::Module, "r"), 0}}, "m a p"},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        for (const ProjectFileEntry& entry : WithKeptOthers(files, c.kept))
+            names << entry.name;
+        EXPECT_EQ(names.join(u' ').toStdString(), c.expected) << c.what;
+    }
+}
+
+TEST(ProjectFileBytes, WriteBackTheDeclarationAndEntriesOfOtherKindsAsRead)
+{
+    const std::string original = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                                 "<project title=\"\xC8\" author=\"\" created=\"\">\r\n"
+                                 "<file flag=\"main\">m.pua</file>\r\n"
+                                 "<file flag=\"content\">pics\\logo.png</file>\r\n"
+                                 "<file flag=\"&lt;x&gt;\">a&amp;b</file>\r\n"
+                                 "</project>\r\n";
+    ProjectFileContent content = Read(original);
+    content.declaration = XmlDeclaration(QByteArrayView(original.data(), qsizetype(original.size())));
+    EXPECT_EQ(Bytes(ProjectFileBytes(content)), original);
+
+    struct Row {
+        const char* bytes;
+        const char* declaration;
+    };
+    const Row rows[] = {
+        {"<?xml version=\"1.0\"?><project/>", "<?xml version=\"1.0\"?>"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<project/>", "<?xml version=\"1.0\"?>"},
+        {"<project/>", ""},
+        {" <?xml version=\"1.0\"?><project/>", ""},
+        {"<?xml version=\"1.0\"", ""}, // never closed
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Bytes(XmlDeclaration(QByteArrayView(row.bytes))), row.declaration) << row.bytes;
 }

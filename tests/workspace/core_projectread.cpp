@@ -143,7 +143,7 @@ TEST(ReadProjectFromDisk, ReadsWhatItCanAndKeepsEveryOtherEntryAtItsPlace)
         case Fate::Kept: {
             ASSERT_LT(loaded, read->content.files.size());
             EXPECT_EQ(S(read->content.files[loaded].name), S(name));
-            EXPECT_EQ(S(FlagText(read->content.files[loaded].flag)), S(flagText));
+            EXPECT_EQ(S(FlagText(read->content.files[loaded])), S(flagText));
             const DiskMatch& match = read->matches[loaded];
             EXPECT_EQ(S(match.name), S(name));
             EXPECT_EQ(match.found, row.fate == Fate::Read);
@@ -171,7 +171,7 @@ TEST(ReadProjectFromDisk, ReadsWhatItCanAndKeepsEveryOtherEntryAtItsPlace)
             ASSERT_LT(refused, read->unread.size());
             const KeptEntry& kept = read->unread[refused++];
             EXPECT_EQ(S(kept.entry.name), S(name));
-            EXPECT_EQ(S(FlagText(kept.entry.flag)), S(flagText));
+            EXPECT_EQ(S(FlagText(kept.entry)), S(flagText));
             EXPECT_EQ(kept.place, place);
             break;
         }

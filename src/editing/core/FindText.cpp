@@ -135,6 +135,7 @@ bool FindReplace::FindFrom(FindTarget& target, const QString& pattern, int start
 void FindReplace::Replace(FindTarget* target, const QString& findText, const QString& replaceText,
                           TFindOptions& options)
 {
+    replaced = 0;
     if (!target) {
         NotFound();
         return;
@@ -148,11 +149,13 @@ void FindReplace::Replace(FindTarget* target, const QString& findText, const QSt
         return;
     if (!options.testFlag(frReplaceAll)) {
         target->ReplaceSelection(replacement);
+        replaced = 1;
         return;
     }
     const QString pattern = SearchPattern(findText, options);
-    target->ReplaceRanges(pattern.isNull() ? QList<TextRange>{first} : RangesAfter(*target, pattern, first, cs),
-                          replacement);
+    const QList<TextRange> ranges = pattern.isNull() ? QList<TextRange>{first} : RangesAfter(*target, pattern, first, cs);
+    target->ReplaceRanges(ranges, replacement);
+    replaced = int(ranges.size());
     NotFound(); // the search that finds no more
 }
 

@@ -81,6 +81,8 @@ public:
     // The first position of the last match; the caret after Remember; 0 at the start and
     // after a search that found nothing.
     int findPos = 0;
+    // How many matches the last Replace replaced.
+    int replaced = 0;
 
     // Remembers the target's caret (the selection's start), where the next search goes on.
     void Remember(const FindTarget& target);

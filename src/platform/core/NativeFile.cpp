@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -274,6 +275,19 @@ qint64 ReadSome(Handle handle, char* data, qint64 size, QString* error)
         return -1;
     }
     return qint64(read);
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED; // there, but another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 #else
@@ -570,6 +584,14 @@ qint64 ReadSome(Handle handle, char* data, qint64 size, QString* error)
         return -1;
     }
     return qint64(read);
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // Signal 0 only asks whether the process is there; EPERM: it is, another user's.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 #endif

@@ -72,4 +72,7 @@ enum class Step { Create, Write, Sync, Close, Replace, SyncFolder };
 // from several threads at once. An empty hook removes it.
 void SetFaultHookForTests(std::function<int(Step step, const QString& path)> hook);
 
+// Whether a process of this id is running now (an id of 0 or less: no).
+bool ProcessAlive(qint64 pid);
+
 } // namespace native

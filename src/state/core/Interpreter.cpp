@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -128,4 +129,29 @@ QString InterpreterPrompt()
 #else
     return QStringLiteral("Введите путь к интерпретатору (например: /opt/ksalta/ksalta \"%s\")");
 #endif
+}
+
+QString CommandLineText(const QString& program, const QStringList& arguments)
+{
+    QStringList words;
+    for (const QString& word : QStringList{program} + arguments) {
+        const bool plain = !word.isEmpty() && !word.contains(u' ') && !word.contains(u'\t') && !word.contains(u'"');
+        words << (plain ? word : u'"' + QString(word).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"');
+    }
+    return words.join(u' ');
+}
+
+std::optional<OutputPlace> PlaceInOutputLine(const QString& line)
+{
+    // A file name with an extension (no blanks, colons, quotes or brackets: a path with blanks
+    // gives its tail, which still ends in the module's name), a colon, digits, a colon.
+    static const QRegularExpression place(QStringLiteral(R"((?:^|[\s:])([^\s:"'\[\]]+\.\w+):(\d+):)"));
+    const QRegularExpressionMatch match = place.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int number = match.captured(2).toInt(&ok);
+    if (!ok || number < 1)
+        return std::nullopt;
+    return OutputPlace{match.captured(1).trimmed(), number};
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 
 // The program and arguments that the interpreter pattern gives for a main file, or the reason
 // it gives none (then `error` is set and nothing may be started).
@@ -24,3 +26,20 @@ InterpreterCommand InterpreterCommandFor(const QString& pattern, const QString& 
 
 // What "Путь к интерпретатору" asks, with an example of a pattern for this system.
 QString InterpreterPrompt();
+
+// The command as the "Вывод" page shows it: the program and each argument, those holding blanks
+// or quotes between double quotes (a quote inside doubled).
+QString CommandLineText(const QString& program, const QStringList& arguments);
+
+// A place in a script that a line of the interpreter's output names, as Lua writes its errors
+// ("main.pua:12: ...", "lua: lib/util.pua:3: ...", "[string \"...\"]" names no file): the file
+// as written and its line, counted from 1.
+struct OutputPlace {
+    QString file;
+    int line = 0;
+    bool operator==(const OutputPlace&) const = default;
+};
+
+// The first `file:line:` of the line whose file has an extension, or none; the file is what
+// stands after the last blank before it (the tail of a path with blanks).
+std::optional<OutputPlace> PlaceInOutputLine(const QString& line);

@@ -75,26 +75,54 @@ bool IsSeparator(QChar c)
 
 } // namespace
 
-QString FlagText(FileFlag flag)
+QString FlagText(const ProjectFileEntry& entry)
 {
-    switch (flag) {
+    switch (entry.flag) {
     case FileFlag::Main:
         return QStringLiteral("main");
     case FileFlag::Module:
         return QStringLiteral("module");
     case FileFlag::Media:
         return QStringLiteral("media");
+    case FileFlag::Other:
+        return entry.otherFlag;
     }
     return QString();
+}
+
+std::vector<ProjectFileEntry> WithKeptOthers(std::vector<ProjectFileEntry> files, const std::vector<KeptEntry>& kept)
+{
+    std::vector<const KeptEntry*> others;
+    for (const KeptEntry& k : kept)
+        if (k.entry.flag == FileFlag::Other)
+            others.push_back(&k);
+    std::stable_sort(others.begin(), others.end(), [](const KeptEntry* a, const KeptEntry* b) { return a->place < b->place; });
+    for (const KeptEntry* k : others) {
+        const auto at = std::clamp<std::ptrdiff_t>(k->place, 0, std::ptrdiff_t(files.size()));
+        files.insert(files.begin() + at, k->entry);
+    }
+    return files;
+}
+
+QByteArray XmlDeclaration(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    return end < 0 ? QByteArray() : bytes.first(end + 2).toByteArray();
 }
 
 QByteArray ProjectFileBytes(const ProjectFileContent& content)
 {
     std::string out;
+    if (!content.declaration.isEmpty())
+        out += content.declaration.toStdString() + "\r\n";
     out += "<project title=\"" + Value(content.title) + "\" author=\"" + Value(content.author) + "\" created=\""
            + Value(content.created) + "\">\r\n";
     for (const ProjectFileEntry& file : content.files)
-        out += "<file flag=\"" + FlagText(file.flag).toStdString() + "\">" + NameValue(file.name) + "</file>\r\n";
+        out += "<file flag=\"" + Value(FlagText(file)) + "\">" + NameValue(file.name) + "</file>\r\n";
     out += "</project>\r\n";
     return QByteArray(out.data(), qsizetype(out.size()));
 }
@@ -118,8 +146,10 @@ ProjectFileContent ReadProjectElement(const TXmlDElement& root)
             entry.flag = FileFlag::Module;
         else if (flag == "media")
             entry.flag = FileFlag::Media;
-        else
-            continue;
+        else {
+            entry.flag = FileFlag::Other;
+            entry.otherFlag = Text(flag);
+        }
         entry.name = Text(child->GetText());
         content.files.push_back(std::move(entry));
     }

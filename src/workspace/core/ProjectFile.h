@@ -12,28 +12,34 @@ class TXmlDElement;
 // document. Names of files are relative to the project file's folder, with backslashes
 // between subfolders wherever the file was written.
 
-// The three kinds of file a project lists, with the flag each carries in the project file.
-enum class FileFlag { Main, Module, Media };
+// The three kinds of file a project lists, with the flag each carries in the project file, and
+// a file entry of a kind this program does not know (another flag, or none), kept as read.
+enum class FileFlag { Main, Module, Media, Other };
 
-// One file of a project: its kind and its name as the tree shows it.
+// One file of a project: its kind and its name as the tree shows it; an entry of another kind
+// keeps its flag's text as read (empty when it had no flag).
 struct ProjectFileEntry {
     FileFlag flag = FileFlag::Main;
     QString name;
+    QString otherFlag;
     bool operator==(const ProjectFileEntry&) const = default;
 };
 
-// What a project file holds: the project's values and its files in the order listed.
+// What a project file holds: the XML declaration it began with (its bytes as read, empty when
+// it had none), the project's values and its files in the order listed.
 struct ProjectFileContent {
     QString title;
     QString author;
     QString created;
     std::vector<ProjectFileEntry> files;
+    QByteArray declaration;
     bool operator==(const ProjectFileContent&) const = default;
 };
 
 // An entry of a project file that the project keeps without loading it (a module whose file
-// cannot be read), so that a save writes it back: `place` counts the entries of its kind the
-// project file listed before it.
+// cannot be read, an entry of a kind not known), so that a save writes it back: `place` counts
+// the entries of its kind the project file listed before it, and for an entry of another kind
+// every entry listed before it.
 struct KeptEntry {
     ProjectFileEntry entry;
     int place = 0;
@@ -45,17 +51,26 @@ struct KeptEntry {
 // place lies beyond the names goes last, and one whose name is listed already is left out.
 QStringList WithKeptNames(QStringList names, FileFlag flag, const std::vector<KeptEntry>& kept);
 
-// The flag's text: "main", "module" or "media".
-QString FlagText(FileFlag flag);
+// The entries as a save lists them: `files` (every known kind, kind by kind) with the kept
+// entries of other kinds put back at their places among all entries, in the order of their
+// places; one whose place lies beyond the entries goes last.
+std::vector<ProjectFileEntry> WithKeptOthers(std::vector<ProjectFileEntry> files, const std::vector<KeptEntry>& kept);
 
-// The project file's bytes: the project line, one line per file in the order given, the end
+// The XML declaration at the start of a project file's bytes (`<?xml ... ?>`, after a byte order
+// mark should one stand there), or empty when they start otherwise.
+QByteArray XmlDeclaration(QByteArrayView bytes);
+
+// The flag's text: "main", "module" or "media"; an entry's own for another kind.
+QString FlagText(const ProjectFileEntry& entry);
+
+// The project file's bytes: the declaration it was read with on a line of its own, the project line, one line per file in the order given, the end
 // line; every value escaped (a name of only blanks with a line end, which loading would drop, in a
 // CDATA section instead), Windows-1251, every line ending with CR LF.
 QByteArray ProjectFileBytes(const ProjectFileContent& content);
 
 // Reads the project's values and files from a document element of any name: missing values
-// read as empty; children that are not "file" elements with one of the three flags are
-// passed over; names are the elements' texts with their references decoded.
+// read as empty; children that are not "file" elements are passed over, and a "file" element
+// of another flag is an entry of FileFlag::Other; names are the elements' texts with their references decoded.
 ProjectFileContent ReadProjectElement(const TXmlDElement& root);
 
 // Why a name cannot stand for a file inside its project's folder (empty, absolute, a drive,

@@ -3,9 +3,23 @@
 #include "workspace/core/ProjectFolder.h"
 #include "xml/XXmlDom.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <map>
+
+namespace {
+
+// The XML declaration the project file begins with; it is short, so a little of the start is read.
+QByteArray DeclarationOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return XmlDeclaration(file.read(1024));
+}
+
+} // namespace
 
 std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error,
                                                  CutOffSave cutOff)
@@ -28,12 +42,22 @@ std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QStr
             *error += QStringLiteral(" (строка %1)").arg(e.Line());
         return std::nullopt;
     }
+    read.content.declaration = DeclarationOf(path);
     std::vector<ProjectFileEntry> kept;
     ProjectFolderCheck inside(folder);
     std::map<FileFlag, int> listedOfKind; // entries of each kind met so far, kept aside or not
     QHash<QString, QString> readFiles;    // the main files' and modules' real paths, to their names
+    int listed = 0; // every entry met so far
     for (ProjectFileEntry& entry : read.content.files) {
-        const int place = listedOfKind[entry.flag]++;
+        const int place = entry.flag == FileFlag::Other ? listed : listedOfKind[entry.flag];
+        ++listedOfKind[entry.flag];
+        ++listed;
+        // An entry of a kind not known here is the other program's: written back as it was read.
+        if (entry.flag == FileFlag::Other) {
+            read.otherKinds << QStringLiteral("%1 (flag=%2)").arg(Quoted(entry.name), Quoted(entry.otherFlag));
+            read.unread.push_back({std::move(entry), place});
+            continue;
+        }
         // A refused entry is someone's line of the project file: it stays there, unloaded.
         if (const QString problem = NameProblem(entry.name); !problem.isEmpty()) {
             read.passedOver << QStringLiteral("%1 (%2)").arg(Quoted(entry.name), problem);

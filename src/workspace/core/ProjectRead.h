@@ -22,6 +22,7 @@ struct ProjectOnDisk {
     QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
     std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
     QStringList unreadReasons;      // each of them as "\"name\" (reason)"
+    QStringList otherKinds;         // entries of kinds not known, kept in `unread`, each "\"name\" (flag=\"…\")"
     InterruptedSave interrupted;    // a save of the project cut off before, finished or only found
 };
 
@@ -35,7 +36,8 @@ enum class CutOffSave {
 // reader and ReadProjectElement, then each main file and module through MatchOnDisk and
 // ReadTextFile. A name leading out of the folder (NameProblem) is passed over, and a file that
 // cannot be read, or whose name fits several files, costs the project that file only: both stay
-// in `unread`, in their places among their kinds, for the project file to keep. None,
+// in `unread`, in their places among their kinds, for the project file to keep, as do entries of
+// kinds not known (`otherKinds`) and the XML declaration the file began with. None,
 // with the reason in `error`, when the project file itself cannot be read or holds no element.
 // A save of the project that a kill cut off is dealt with first, as `cutOff` says.
 std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error,

@@ -2,6 +2,7 @@
 
 #include "workspace/core/ProjectFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -18,4 +19,6 @@ struct ProjectRecord {
     // Entries of the project file that were not loaded (modules that could not be read): every
     // save writes them back.
     std::vector<KeptEntry> keptEntries;
+    // The XML declaration the project file was read with, written back as it was.
+    QByteArray declaration;
 };

@@ -27,7 +27,7 @@ QByteArray Digest(const QString& text)
 
 QByteArray FlagWord(FileFlag flag)
 {
-    return FlagText(flag).toLatin1();
+    return FlagText(ProjectFileEntry{flag, {}, {}}).toLatin1();
 }
 
 std::optional<FileFlag> FlagOf(QByteArrayView word)

@@ -115,7 +115,8 @@ SavePlan PlanSave(const ModuleTexts& texts, const SaveTarget& target, const Repl
             plan.outside << QStringLiteral("%1, строка %2").arg(Quoted(files[i].text)).arg(firstOutside[i]);
     candidates.push_back({target.projectFile, QString(), samePlace});
     files.push_back({target.projectFile,
-                     ProjectFileBytes({target.title, target.author, target.created, std::move(listed)}), QString()});
+                     ProjectFileBytes({target.title, target.author, target.created,
+                                       WithKeptOthers(std::move(listed), target.kept), target.declaration}), QString()});
 
     // Nothing is written through a link that leads out of the folder, and what stands where a
     // file goes must be a file.

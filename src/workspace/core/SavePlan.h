@@ -22,6 +22,7 @@ struct SaveTarget {
     QString author;
     QString created;
     std::vector<KeptEntry> kept;
+    QByteArray declaration; // the XML declaration the project file was read with
 };
 
 // A file a save writes: where, its bytes, and the text it holds (none for the project file).
