@@ -3,6 +3,7 @@
 #include "editing/Highlighter.h"
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
+#include "editing/LuaEditing.h"
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
 #include "editing/OutlineRefresh.h"
@@ -52,6 +53,7 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
 
     editor = new CodeEditor(body);
     new Highlighter(*editor, frame.names()); // the editor owns its colouring
+    lua = new LuaEditing(*editor);
     column->addWidget(editor, 1);
     setWidget(body);
     setFocusProxy(editor);

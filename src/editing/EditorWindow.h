@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class IFrame;
 class CodeEditor;
+class LuaEditing;
 class ReferenceIndex;
 struct OutlineWindow;
 struct Problem;
@@ -72,6 +73,7 @@ public:
     QLineEdit* searchBar = nullptr;          // the search bar
     QComboBox* functionList = nullptr; // the function list
     CodeEditor* editor = nullptr;
+    LuaEditing* lua = nullptr; // brackets, indentation, comments and folds of the editor
 
 protected:
     // Asks about a changed text; Cancel keeps the window open with its edits still marked.

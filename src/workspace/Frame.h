@@ -5,6 +5,7 @@
 
 class IFindReplace;
 class IndexKeeper;
+class JumpHistory;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -37,6 +38,11 @@ public:
     // The reference index of every open project, kept current as the user types; none in a
     // frame that keeps no index.
     virtual IndexKeeper* indexKeeper() { return nullptr; }
+    // The places jumps left, for going back; none in a frame that keeps no history.
+    virtual JumpHistory* jumpHistory() { return nullptr; }
+    // The folder where the frame keeps its settings beside the state file; empty for a frame
+    // that keeps nothing between sessions.
+    virtual QString SettingsFolder() const { return {}; }
 
     // The child windows, most recently active first: every routine that walks them uses this.
     virtual QList<QMdiSubWindow*> ChildWindows() const = 0;
@@ -46,6 +52,10 @@ public:
     virtual void AddChildWindow(QMdiSubWindow* window) = 0;
     // Brings a child window to the front and makes it the active one.
     virtual void ActivateChildWindow(QMdiSubWindow* window) = 0;
+
+    // Shows a page in the bottom panel under the child-window area, in a tab of that title,
+    // and brings it to the front; a page shown before keeps its tab and takes the new title.
+    virtual void ShowPanelPage(QWidget* page, const QString& title) = 0;
 
     // Enables and disables the project and editing commands from the workspace state.
     virtual void UpdateCommands() = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/FindReplaceCommands.h"
+#include "editing/core/JumpHistory.h"
 #include "editing/core/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,6 +47,8 @@ public:
         area_->setActivationOrder(QMdiArea::CreationOrder);
         row->addWidget(tree_);
         row->addWidget(area_, 1);
+        panel_ = new QTabWidget(&widget_);
+        row->addWidget(panel_);
         widget_.resize(1000, 700);
         findReplace_ = std::make_unique<FindReplaceCommands>(*this);
     }
@@ -55,6 +59,7 @@ public:
 
     QWidget& widget() { return widget_; }
     QMdiArea& childArea() { return *area_; }
+    QTabWidget& panel() { return *panel_; }
 
     QWidget* FrameWidget() override { return &widget_; }
     Workspace& workspace() override { return workspace_; }
@@ -72,6 +77,13 @@ public:
     QMdiSubWindow* ActiveChildWindow() const override { return area_->currentSubWindow(); }
     void AddChildWindow(QMdiSubWindow* window) override { area_->addSubWindow(window); }
     void ActivateChildWindow(QMdiSubWindow* window) override { area_->setActiveSubWindow(window); }
+    JumpHistory* jumpHistory() override { return &jumps_; }
+    void ShowPanelPage(QWidget* page, const QString& title) override
+    {
+        const int at = panel_->indexOf(page);
+        panel_->setCurrentIndex(at >= 0 ? at : panel_->addTab(page, title));
+        panel_->setTabText(panel_->currentIndex(), title);
+    }
     void UpdateCommands() override {}
     void SetEditMenuEnabled(bool) override {}
     void ShowStatus(const QString& text) override { statusTexts << text; }
@@ -80,7 +92,9 @@ private:
     QWidget widget_;
     TreeView* tree_ = nullptr;
     QMdiArea* area_ = nullptr;
+    QTabWidget* panel_ = nullptr;
     Workspace workspace_;
+    JumpHistory jumps_;
     NameLists names_;
     // Last, so that it goes first: its dialogs stand over the frame's widget.
     std::unique_ptr<FindReplaceCommands> findReplace_;

@@ -22,23 +22,25 @@ void JumpHistory::Leave(const JumpPlace& from)
     forward_.clear();
 }
 
-std::optional<JumpPlace> JumpHistory::Back(const JumpPlace& here)
+std::optional<JumpPlace> JumpHistory::Back(const std::optional<JumpPlace>& here)
 {
     if (back_.empty())
         return std::nullopt;
     const JumpPlace to = back_.back();
     back_.pop_back();
-    Push(forward_, here);
+    if (here)
+        Push(forward_, *here);
     return to;
 }
 
-std::optional<JumpPlace> JumpHistory::Forward(const JumpPlace& here)
+std::optional<JumpPlace> JumpHistory::Forward(const std::optional<JumpPlace>& here)
 {
     if (forward_.empty())
         return std::nullopt;
     const JumpPlace to = forward_.back();
     forward_.pop_back();
-    Push(back_, here);
+    if (here)
+        Push(back_, *here);
     return to;
 }
 

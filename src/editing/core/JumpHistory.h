@@ -22,10 +22,11 @@ public:
 
     // A jump leaves `from`: it becomes the place Back goes to, and the places ahead go.
     void Leave(const JumpPlace& from);
-    // The place to go back to from `here` (which Forward then returns to), or none.
-    std::optional<JumpPlace> Back(const JumpPlace& here);
+    // The place to go back to from `here` (which Forward then returns to; none when no editor
+    // stands anywhere), or none.
+    std::optional<JumpPlace> Back(const std::optional<JumpPlace>& here);
     // The place to go forward to from `here`, or none.
-    std::optional<JumpPlace> Forward(const JumpPlace& here);
+    std::optional<JumpPlace> Forward(const std::optional<JumpPlace>& here);
     // Whether Back or Forward has somewhere to go.
     bool CanGoBack() const { return !back_.empty(); }
     bool CanGoForward() const { return !forward_.empty(); }

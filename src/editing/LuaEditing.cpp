@@ -1,0 +1,155 @@
+#include "editing/LuaEditing.h"
+
+#include "editing/core/LuaBlocks.h"
+#include "platform/CodeEditor.h"
+#include "platform/core/Guard.h"
+
+#include <QTimer>
+
+namespace {
+
+// How long after the last edit the fold ranges are read again.
+constexpr int kFoldPauseMs = 400;
+
+} // namespace
+
+LuaEditing::LuaEditing(CodeEditor& editor) : QObject(&editor), editor_(editor)
+{
+    foldTimer_ = new QTimer(this);
+    foldTimer_->setSingleShot(true);
+    foldTimer_->setInterval(kFoldPauseMs);
+    connect(foldTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { RefreshFolds(); }); });
+    connect(&editor, qOverload<int, int, const char*, int, int, int, int, int, int, int>(&QsciScintillaBase::SCN_MODIFIED),
+            this, [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0)
+                    TextModified(position);
+            });
+    connect(&editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { RunGuarded([this] { RefreshBrackets(); }); });
+    connect(&editor, &QsciScintillaBase::SCN_CHARADDED, this,
+            [this](int character) { RunGuarded([&] { CharacterAdded(character); }); });
+}
+
+void LuaEditing::TextModified(int position)
+{
+    const int line = int(editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    known_ = std::min(known_, line + 1);
+    textChanged_ = true;
+    foldTimer_->start();
+}
+
+QString LuaEditing::CodeLine(int line)
+{
+    if (std::size_t(line) >= starts_.size())
+        starts_.resize(std::size_t(line) + 1);
+    if (known_ == 0) {
+        starts_[0] = {};
+        known_ = 1;
+    }
+    QString code;
+    for (; known_ <= line; ++known_)
+        starts_[std::size_t(known_)] = BlankNonCode(editor_.Line(known_ - 1), starts_[std::size_t(known_) - 1], code);
+    BlankNonCode(editor_.Line(line), starts_[std::size_t(line)], code);
+    return code;
+}
+
+void LuaEditing::RefreshBrackets()
+{
+    const long caret = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (caret == caretSeen_ && !textChanged_)
+        return;
+    caretSeen_ = caret;
+    textChanged_ = false;
+    const BracketAtCaret found = MatchBracket([this](int line) { return CodeLine(line); }, editor_.LinesCount(),
+                                              {editor_.CaretY() - 1, editor_.CaretX() - 1});
+    switch (found.state) {
+    case BracketAtCaret::None: editor_.ClearBrackets(); break;
+    case BracketAtCaret::Matched:
+        editor_.ShowBrackets(found.bracket.line, found.bracket.column, found.match.line, found.match.column);
+        break;
+    case BracketAtCaret::Unmatched: editor_.ShowUnmatchedBracket(found.bracket.line, found.bracket.column); break;
+    }
+}
+
+bool LuaEditing::GoToMatchingBracket()
+{
+    const BracketAtCaret found = MatchBracket([this](int line) { return CodeLine(line); }, editor_.LinesCount(),
+                                              {editor_.CaretY() - 1, editor_.CaretX() - 1});
+    if (found.state != BracketAtCaret::Matched)
+        return false;
+    // The caret goes to the same side of the match as it stood of the bracket.
+    const bool before = found.bracket.column == editor_.CaretX() - 1;
+    editor_.PlaceCaretAt(found.match.line, found.match.column + (before ? 0 : 1));
+    return true;
+}
+
+void LuaEditing::CharacterAdded(int character)
+{
+    const int line = editor_.CaretY() - 1;
+    const int step = editor_.tabWidth();
+    if (character == '\n' || character == '\r') {
+        if (line == 0 || (character == '\r' && editor_.eolMode() == QsciScintilla::EolWindows))
+            return;
+        int above = line - 1;
+        if (!IsBlockCloser(editor_.Line(line)) && OpensBlock(CodeLine(above))) {
+            editor_.setIndentation(line, IndentOf(editor_.Line(above), step) + step);
+            editor_.PlaceCaretAt(line, editor_.Line(line).size());
+        }
+        return;
+    }
+    if (!QChar(char16_t(character)).isLetter())
+        return;
+    const QString text = editor_.Line(line);
+    if (!IsBlockCloser(text) || editor_.CaretX() - 1 != text.size())
+        return;
+    int above = line - 1;
+    while (above >= 0 && editor_.Line(above).trimmed().isEmpty())
+        --above;
+    if (above < 0)
+        return;
+    const int target = CloserIndent(editor_.Line(above), CodeLine(above), step, step);
+    if (IndentOf(text, step) > target) {
+        editor_.setIndentation(line, target);
+        editor_.PlaceCaretAt(line, editor_.Line(line).size());
+    }
+}
+
+void LuaEditing::ToggleComments()
+{
+    int from = 0, fromColumn = 0, to = 0, toColumn = 0;
+    editor_.getSelection(&from, &fromColumn, &to, &toColumn);
+    if (from < 0)
+        from = to = editor_.CaretY() - 1;
+    // A selection ending at a line's start leaves that line out.
+    if (to > from && toColumn == 0)
+        --to;
+    QStringList lines;
+    for (int l = from; l <= to; ++l)
+        lines << editor_.Line(l);
+    const QStringList toggled = ToggleComment(lines);
+    if (toggled == lines)
+        return;
+    editor_.setSelection(from, 0, to, int(editor_.Line(to).size()));
+    editor_.SetSelText(toggled.join(u"\r\n"));
+    editor_.setSelection(from, 0, to, int(editor_.Line(to).size()));
+}
+
+void LuaEditing::RefreshFolds()
+{
+    foldTimer_->stop();
+    const QStringList lines = editor_.GetLines();
+    QStringList code;
+    code.reserve(lines.size());
+    // The line states come along for the brackets.
+    starts_.assign(std::size_t(lines.size()) + 1, {});
+    QString blanked;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        starts_[std::size_t(l) + 1] = BlankNonCode(lines[l], starts_[std::size_t(l)], blanked);
+        code << blanked;
+    }
+    known_ = int(lines.size()) + 1;
+    std::vector<std::pair<int, int>> ranges;
+    for (const FoldRange& range : FoldRanges(lines, code))
+        ranges.emplace_back(range.first, range.last);
+    editor_.SetFoldRanges(ranges);
+    Q_EMIT FoldsRefreshed();
+}

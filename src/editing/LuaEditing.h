@@ -1,0 +1,48 @@
+#pragma once
+
+#include "editing/core/LuaCode.h"
+
+#include <QObject>
+
+#include <vector>
+
+class CodeEditor;
+class QTimer;
+
+// The Lua comforts of one editor: the bracket at the caret lit with its match (or marked when
+// it has none), Enter indenting after a line that opens a block and a closing word going back
+// to its block's indent, the comment toggle, and the fold ranges of locations and functions
+// kept current a moment after the text changes. It belongs to its editor.
+class LuaEditing : public QObject {
+    Q_OBJECT
+public:
+    explicit LuaEditing(CodeEditor& editor);
+
+    // Puts the caret on the bracket matching the one at the caret; false when there is none.
+    bool GoToMatchingBracket();
+    // Comments the selected lines (or the caret's line) out with "-- ", or in again when they
+    // all are comments, as one undo step; the lines stay selected.
+    void ToggleComments();
+    // Sets the fold ranges from the text as it is now (a pause after an edit does it too).
+    void RefreshFolds();
+    // Lights the bracket at the caret and its match as the caret stands now.
+    void RefreshBrackets();
+
+Q_SIGNALS:
+    // The fold ranges were set again from the text.
+    void FoldsRefreshed();
+
+private:
+    // Line `line` with only its code left (LuaCode.h), read from the editor.
+    QString CodeLine(int line);
+    void TextModified(int position);
+    void CharacterAdded(int character);
+
+    CodeEditor& editor_;
+    // The state each line starts in, known for the first `known_` lines.
+    std::vector<LuaLineState> starts_;
+    int known_ = 0;
+    long caretSeen_ = -1;
+    bool textChanged_ = true;
+    QTimer* foldTimer_ = nullptr;
+};
