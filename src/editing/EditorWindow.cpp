@@ -1,6 +1,7 @@
 #include "editing/EditorWindow.h"
 
 #include "editing/Highlighter.h"
+#include "editing/FoldKeeper.h"
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
 #include "editing/LuaEditing.h"
@@ -217,5 +218,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    RunGuarded([this] { KeepFolds(frame_, Tag, Caption(), *editor); });
     QMdiSubWindow::closeEvent(event);
 }

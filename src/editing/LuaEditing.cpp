@@ -151,5 +151,14 @@ void LuaEditing::RefreshFolds()
     for (const FoldRange& range : FoldRanges(lines, code))
         ranges.emplace_back(range.first, range.last);
     editor_.SetFoldRanges(ranges);
+    if (!toFold_.isEmpty()) {
+        editor_.FoldLines(toFold_);
+        toFold_.clear();
+    }
     Q_EMIT FoldsRefreshed();
+}
+
+void LuaEditing::FoldWhenRead(const QList<int>& lines)
+{
+    toFold_ = lines;
 }

@@ -2,6 +2,7 @@
 
 #include "editing/core/LuaCode.h"
 
+#include <QList>
 #include <QObject>
 
 #include <vector>
@@ -25,6 +26,8 @@ public:
     void ToggleComments();
     // Sets the fold ranges from the text as it is now (a pause after an edit does it too).
     void RefreshFolds();
+    // Folds the ranges that start at these lines once the fold ranges are next read.
+    void FoldWhenRead(const QList<int>& lines);
     // Lights the bracket at the caret and its match as the caret stands now.
     void RefreshBrackets();
 
@@ -45,4 +48,5 @@ private:
     long caretSeen_ = -1;
     bool textChanged_ = true;
     QTimer* foldTimer_ = nullptr;
+    QList<int> toFold_;
 };

@@ -1,6 +1,8 @@
 #include "editing/ModuleEditors.h"
 
 #include "editing/CompletionPopup.h"
+#include "editing/FoldKeeper.h"
+#include "editing/LuaEditing.h"
 #include "editing/core/VariableCompletion.h"
 #include "editing/Outline.h"
 #include "editing/EditorWindow.h"
@@ -56,9 +58,11 @@ EditorWindow* OpenModule(IFrame& frame, const QString& name, const QRect& place)
         return nullptr;
     // An editor the author emptied on purpose stays empty: only a never-filled one is filled.
     const bool fill = !editor->editor->Filled();
-    if (fill)
-        editor->editor->SetLines(ws.texts[text].lines);
     editor->Tag = ws.currentProject;
+    if (fill) {
+        editor->editor->SetLines(ws.texts[text].lines);
+        RestoreFolds(frame, editor->Tag, name, *editor->lua);
+    }
     if (project* p = ws.Current())
         p->node = name;
     QComboBox* list = editor->functionList;

@@ -197,6 +197,27 @@ private Q_SLOTS:
         QCOMPARE(edit.FoldedLines(), (QList<int>{0, 2}));
     }
 
+    // Folded places are kept per module beside the state file and come back when the module
+    // is opened again.
+    void foldedPlacesComeBackWithTheirModule()
+    {
+        const QString statePath = tmp_.filePath(QStringLiteral("folds/last.xml"));
+        QDir().mkpath(QFileInfo(statePath).absolutePath());
+        FrameFixture f(statePath);
+        EditorWindow* main = OpenFixture(f);
+        QVERIFY(main);
+        main->lua->RefreshFolds();
+        main->editor->FoldLines({3, 13}); // :вход and :кухня
+        QCOMPARE(main->editor->FoldedLines(), (QList<int>{3, 13}));
+        main->close();
+        QTRY_VERIFY(!FindEditor(*f.form, QStringLiteral("main.pua"), f->workspace().currentProject, false));
+        QVERIFY(QFile::exists(tmp_.filePath(QStringLiteral("folds/folds.ini"))));
+
+        EditorWindow* again = OpenModule(*f.form, QStringLiteral("main.pua"));
+        QVERIFY(again);
+        QTRY_COMPARE(again->editor->FoldedLines(), (QList<int>{3, 13}));
+    }
+
     // Tabs: the arrangements grey, the state file reads as before, leaving tabs gives the
     // windows back their places, and the choice is kept beside the state file.
     void tabbedViewAndItsSetting()

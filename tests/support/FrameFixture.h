@@ -15,11 +15,13 @@ struct FrameFixture {
     ScriptedPrompter* prompter = nullptr;
     std::unique_ptr<MainFrame> form;
 
-    FrameFixture()
+    // A frame that keeps its state file (and its settings beside it) at `statePath`; by
+    // default nowhere.
+    explicit FrameFixture(const QString& statePath = {})
     {
         auto owned = std::make_unique<ScriptedPrompter>();
         prompter = owned.get();
-        form = std::make_unique<MainFrame>(std::move(owned));
+        form = std::make_unique<MainFrame>(std::move(owned), statePath);
         form->show();
     }
     MainFrame* operator->() const { return form.get(); }
