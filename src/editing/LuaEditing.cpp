@@ -4,6 +4,9 @@
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -18,7 +21,7 @@ LuaEditing::LuaEditing(CodeEditor& editor) : QObject(&editor), editor_(editor)
     foldTimer_ = new QTimer(this);
     foldTimer_->setSingleShot(true);
     foldTimer_->setInterval(kFoldPauseMs);
-    connect(foldTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { RefreshFolds(); }); });
+    connect(foldTimer_, &QTimer::timeout, this, [this] { RunGuarded([this] { ReadFoldsAside(); }); });
     connect(&editor, qOverload<int, int, const char*, int, int, int, int, int, int, int>(&QsciScintillaBase::SCN_MODIFIED),
             this, [this](int position, int type, const char*, int, int, int, int, int, int, int) {
                 if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0)
@@ -34,6 +37,7 @@ void LuaEditing::TextModified(int position)
     const int line = int(editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
     known_ = std::min(known_, line + 1);
     textChanged_ = true;
+    ++foldGeneration_;
     foldTimer_->start();
 }
 
@@ -115,42 +119,64 @@ void LuaEditing::CharacterAdded(int character)
 
 void LuaEditing::ToggleComments()
 {
-    int from = 0, fromColumn = 0, to = 0, toColumn = 0;
-    editor_.getSelection(&from, &fromColumn, &to, &toColumn);
-    if (from < 0)
-        from = to = editor_.CaretY() - 1;
-    // A selection ending at a line's start leaves that line out.
-    if (to > from && toColumn == 0)
-        --to;
+    const auto [from, to] = editor_.SelectedLines();
     QStringList lines;
     for (int l = from; l <= to; ++l)
         lines << editor_.Line(l);
     const QStringList toggled = ToggleComment(lines);
     if (toggled == lines)
         return;
-    editor_.setSelection(from, 0, to, int(editor_.Line(to).size()));
+    editor_.SelectLines(from, to);
     editor_.SetSelText(toggled.join(u"\r\n"));
-    editor_.setSelection(from, 0, to, int(editor_.Line(to).size()));
+    editor_.SelectLines(from, to);
 }
+
+namespace {
+
+std::vector<std::pair<int, int>> FoldRangesOf(const QStringList& lines)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const FoldRange& range : FoldRanges(lines, CodeLines(lines)))
+        ranges.emplace_back(range.first, range.last);
+    return ranges;
+}
+
+} // namespace
 
 void LuaEditing::RefreshFolds()
 {
     foldTimer_->stop();
-    const QStringList lines = editor_.GetLines();
-    QStringList code;
-    code.reserve(lines.size());
-    // The line states come along for the brackets.
-    starts_.assign(std::size_t(lines.size()) + 1, {});
-    QString blanked;
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-        starts_[std::size_t(l) + 1] = BlankNonCode(lines[l], starts_[std::size_t(l)], blanked);
-        code << blanked;
+    ++foldGeneration_;
+    ApplyFolds(FoldRangesOf(editor_.GetLines()));
+}
+
+void LuaEditing::ReadFoldsAside()
+{
+    // The text of a long module takes tens of milliseconds to read through: a worker reads it,
+    // and only a result for the text as it still stands is applied.
+    const int generation = ++foldGeneration_;
+    QPointer<LuaEditing> self(this);
+    QThreadPool::globalInstance()->start([self, generation, lines = editor_.GetLines()]() mutable {
+        std::vector<std::pair<int, int>> ranges = FoldRangesOf(lines);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self = std::move(self), generation, ranges = std::move(ranges)]() mutable {
+                if (self && self->foldGeneration_ == generation)
+                    RunGuarded([&] { self->ApplyFolds(std::move(ranges)); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LuaEditing::ApplyFolds(std::vector<std::pair<int, int>> ranges)
+{
+    // Levels follow from the ranges and the number of lines alone.
+    const int lines = editor_.LinesCount();
+    if (ranges != applied_ || lines != appliedLines_) {
+        editor_.SetFoldRanges(ranges);
+        applied_ = std::move(ranges);
+        appliedLines_ = lines;
     }
-    known_ = int(lines.size()) + 1;
-    std::vector<std::pair<int, int>> ranges;
-    for (const FoldRange& range : FoldRanges(lines, code))
-        ranges.emplace_back(range.first, range.last);
-    editor_.SetFoldRanges(ranges);
     if (!toFold_.isEmpty()) {
         editor_.FoldLines(toFold_);
         toFold_.clear();

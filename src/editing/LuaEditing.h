@@ -24,7 +24,8 @@ public:
     // Comments the selected lines (or the caret's line) out with "-- ", or in again when they
     // all are comments, as one undo step; the lines stay selected.
     void ToggleComments();
-    // Sets the fold ranges from the text as it is now (a pause after an edit does it too).
+    // Sets the fold ranges from the text as it is now; a pause after an edit has them read on a
+    // worker and set when they come.
     void RefreshFolds();
     // Folds the ranges that start at these lines once the fold ranges are next read.
     void FoldWhenRead(const QList<int>& lines);
@@ -40,6 +41,8 @@ private:
     QString CodeLine(int line);
     void TextModified(int position);
     void CharacterAdded(int character);
+    void ReadFoldsAside();
+    void ApplyFolds(std::vector<std::pair<int, int>> ranges);
 
     CodeEditor& editor_;
     // The state each line starts in, known for the first `known_` lines.
@@ -49,4 +52,7 @@ private:
     bool textChanged_ = true;
     QTimer* foldTimer_ = nullptr;
     QList<int> toFold_;
+    int foldGeneration_ = 0; // rises with each reading, so that a stale result is dropped
+    std::vector<std::pair<int, int>> applied_;
+    int appliedLines_ = -1;
 };

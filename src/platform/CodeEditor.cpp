@@ -489,6 +489,27 @@ void CodeEditor::PlaceCaretAt(int line, int column)
     wantedColumn_ = 0;
 }
 
+std::pair<int, int> CodeEditor::SelectedLines() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const auto lineOf = [this](long pos) {
+        return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    };
+    const int first = lineOf(start);
+    int last = lineOf(end);
+    if (last > first && SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == end)
+        --last;
+    return {first, last};
+}
+
+void CodeEditor::SelectLines(int first, int last)
+{
+    const auto l = static_cast<unsigned long>(std::max(last, first));
+    PlaceCaret(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLINEENDPOSITION, l)));
+}
+
 void CodeEditor::SelectInLine(int line, int column, int length)
 {
     const int last = std::max(LinesCount(), 1) - 1;

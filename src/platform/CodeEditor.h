@@ -109,6 +109,11 @@ public:
     std::pair<long, long> LitBrackets() const { return litBrackets_; }
     // Puts the caret at (line, column), 0-based, and scrolls it into view.
     void PlaceCaretAt(int line, int column);
+    // The first and last line (0-based) the selection covers, a selection ending at a line's
+    // start leaving that line out; the caret's line twice without a selection.
+    std::pair<int, int> SelectedLines() const;
+    // Selects whole lines, from the start of `first` to the end of `last`'s text.
+    void SelectLines(int first, int last);
     // Selects `length` characters of a line from a column (0-based, clamped to the line), the
     // caret at the end, in view.
     void SelectInLine(int line, int column, int length);

@@ -189,6 +189,14 @@ private Q_SLOTS:
         edit.undo();
         QCOMPARE(edit.GetLines(), before);
 
+        // Cyrillic and a character beyond the BMP; a selection ending at a line's start leaves
+        // that line out.
+        edit.SetLines({QStringLiteral(":вход"), QStringLiteral("p 'ё😀'"), QStringLiteral("x")});
+        edit.SetSelStart(1);
+        edit.SetSelEnd(int(QStringLiteral(":вход\r\np 'ё😀'\r\n").size()) + 1);
+        QTest::keyClick(&edit, Qt::Key_Slash, Qt::ControlModifier);
+        QCOMPARE(edit.GetLines(), (QStringList{QStringLiteral("-- :вход"), QStringLiteral("-- p 'ё😀'"), QStringLiteral("x")}));
+
         // A function folds to its end and comes back folded from the list of folded lines.
         edit.SetLines({QStringLiteral(":вход"), QStringLiteral("p 'a'"), QStringLiteral("function f()"),
                        QStringLiteral("  x()"), QStringLiteral("end")});
