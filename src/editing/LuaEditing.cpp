@@ -100,9 +100,22 @@ void LuaEditing::CharacterAdded(int character)
         }
         return;
     }
+    const QString text = editor_.Line(line);
+    // A closing word that goes on as a longer name ("endgame") was no closing word: the line
+    // gets its indent back.
+    if (dedented_.line == line && !IsBlockCloser(text)) {
+        const QString now = text.trimmed();
+        const qsizetype after = dedented_.word.size();
+        const bool longerName = now.startsWith(dedented_.word) && now.size() > after
+                                && (now[after].isLetterOrNumber() || now[after] == u'_');
+        if (longerName && IndentOf(text, step) < dedented_.indent) {
+            editor_.setIndentation(line, dedented_.indent);
+            editor_.PlaceCaretAt(line, editor_.Line(line).size());
+        }
+        dedented_ = {};
+    }
     if (!QChar(char16_t(character)).isLetter())
         return;
-    const QString text = editor_.Line(line);
     if (!IsBlockCloser(text) || editor_.CaretX() - 1 != text.size())
         return;
     int above = line - 1;
@@ -112,6 +125,8 @@ void LuaEditing::CharacterAdded(int character)
         return;
     const int target = CloserIndent(editor_.Line(above), CodeLine(above), step, step);
     if (IndentOf(text, step) > target) {
+        if (dedented_.line != line)
+            dedented_ = {line, IndentOf(text, step), text.trimmed()};
         editor_.setIndentation(line, target);
         editor_.PlaceCaretAt(line, editor_.Line(line).size());
     }

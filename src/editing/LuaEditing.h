@@ -55,4 +55,10 @@ private:
     int foldGeneration_ = 0; // rises with each reading, so that a stale result is dropped
     std::vector<std::pair<int, int>> applied_;
     int appliedLines_ = -1;
+    // The line a closing word took back, with the indent it had and the word.
+    struct Dedented {
+        int line = -1;
+        int indent = 0;
+        QString word;
+    } dedented_;
 };

@@ -167,8 +167,13 @@ private Q_SLOTS:
         QTest::keyClicks(&edit, QStringLiteral("x('(')"));
         QTest::keyClick(&edit, Qt::Key_Return);
         QCOMPARE(edit.CaretX(), 9); // the line above opens nothing: the indent stays
-        QTest::keyClicks(&edit, QStringLiteral("end"));
-        QCOMPARE(edit.GetLines(), (QStringList{QStringLiteral("if a then"), QStringLiteral("        x('(')"), QStringLiteral("end")}));
+        QTest::keyClicks(&edit, QStringLiteral("endgame = 1"));
+        QCOMPARE(edit.Line(2), QStringLiteral("        endgame = 1")); // a name, not the closing word
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClicks(&edit, QStringLiteral("end)"));
+        QCOMPARE(edit.GetLines(), (QStringList{QStringLiteral("if a then"), QStringLiteral("        x('(')"),
+                                               QStringLiteral("        endgame = 1"), QStringLiteral("end)")}));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
 
         // The bracket after the caret and its match are lit; the one in the string is no bracket.
         edit.SetCaretY(2);
