@@ -10,6 +10,7 @@
 #include "editing/ModuleEntry.h"
 #include "editing/Highlighter.h"
 #include "editing/EditorWindow.h"
+#include "editing/LuaEditing.h"
 #include "editing/IndexKeeper.h"
 #include "platform/CodeEditor.h"
 #include "workspace/ProjectEntry.h"
@@ -267,6 +268,19 @@ void FrameEditor()
     QApplication::processEvents();
     std::printf("bench editor_typing.window.open.%d_lines %.1f ms\n", kMainLines, timer.nsecsElapsed() / 1e6);
     const auto* highlighter = qobject_cast<Highlighter*>(edit.lexer());
+    // The fold ranges read through the whole text at once, as RefreshFolds does; a pause after
+    // typing has a worker do the reading, this thread only copying the lines out.
+    {
+        std::vector<double> folds;
+        for (int run = 0; run < 5; ++run) {
+            QElapsedTimer foldTimer;
+            foldTimer.start();
+            window->lua->RefreshFolds();
+            folds.push_back(foldTimer.nsecsElapsed() / 1e6);
+        }
+        std::sort(folds.begin(), folds.end());
+        std::printf("bench editor_typing.window.fold_ranges_read.%d_lines %.1f ms\n", kMainLines, folds[2]);
+    }
 
     edit.SetCaretY(kMainLines);
     edit.SetCaretX(1000);

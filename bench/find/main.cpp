@@ -1,8 +1,11 @@
 // Find next and replace all over a 100,000-line module in a shown editor (offscreen), through
 // the routines the commands use, against QString::indexOf and QString::replace over the same
-// text as the floor. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
+// text as the floor; and find in project over a project of 300 modules (4.7 MB of text), the
+// search its worker thread runs. Prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
+#include "../support/BigProject.h"
 #include "editing/EditorFindTarget.h"
 #include "editing/core/FindText.h"
+#include "editing/core/ProjectSearch.h"
 #include "platform/CodeEditor.h"
 
 #include <QApplication>
@@ -54,6 +57,61 @@ void Print(const char* name, double ms)
 void Ratio(const char* name, double floor, double ours)
 {
     std::printf("ratio find.%s %.3f\n", name, floor / ours);
+}
+
+// Find in project over 300 modules of bench::ModuleBytes, 220 lines each: a rare word and a
+// word on every line, with and without letter case, whole words, a regular expression; the
+// plain case-sensitive QString::indexOf over the same lines as the floor.
+void ProjectSearchFigures()
+{
+    constexpr int kProjectModules = 300;
+    constexpr int kModuleLines = 220;
+    std::vector<QStringList> modules;
+    qint64 bytes = 0;
+    for (int m = 0; m < kProjectModules; ++m) {
+        const QByteArray file = bench::ModuleBytes(m, kModuleLines);
+        bytes += file.size();
+        modules.push_back(SplitLines(FromAnsi(file)));
+    }
+    std::printf("bench find.project.size %.2f MB\n", bytes / 1e6);
+    const auto searchAll = [&](const SearchRequest& request, std::size_t& count) {
+        const ProjectSearch search(request);
+        std::vector<SearchHit> hits;
+        for (std::size_t m = 0; m < modules.size(); ++m)
+            search.Search(modules[m], int(m), hits);
+        count = hits.size();
+    };
+    const std::pair<const char*, SearchRequest> cases[] = {
+        {"rare_word.without_case", {QStringLiteral("ДЕЙСТВИЕ_150_"), false}},
+        {"rare_word.match_case", {QStringLiteral("действие_150_"), true}},
+        {"every_line.without_case", {QStringLiteral("МХОМ"), false}},
+        {"every_line.whole_word", {QStringLiteral("мхом"), false, true}},
+        {"regular_expression", {QStringLiteral("действие_1\\d+_2"), false, false, true}},
+    };
+    for (const auto& [name, request] : cases) {
+        std::vector<double> ours;
+        std::size_t count = 0;
+        for (int run = 0; run < 7; ++run)
+            ours.push_back(Ms([&] { searchAll(request, count); }));
+        Print((std::string("project.") + name).c_str(), Median(ours));
+        std::printf("bench find.project.%s.matches %zu count\n", name, count);
+    }
+    std::vector<double> floor;
+    for (int run = 0; run < 7; ++run)
+        floor.push_back(Ms([&] {
+            std::size_t found = 0;
+            for (const QStringList& lines : modules)
+                for (const QString& line : lines)
+                    found += line.indexOf(QStringLiteral("действие_150_")) >= 0;
+            if (found == 0)
+                std::fprintf(stderr, "project floor: nothing found\n");
+        }));
+    Print("project.rare_word.indexof_floor", Median(floor));
+    std::vector<double> ours;
+    std::size_t count = 0;
+    for (int run = 0; run < 7; ++run)
+        ours.push_back(Ms([&] { searchAll({QStringLiteral("действие_150_"), true}, count); }));
+    Ratio("project.rare_word.match_case", Median(floor), Median(ours));
 }
 
 } // namespace
@@ -159,5 +217,6 @@ int main(int argc, char* argv[])
         Print("replace_all.10000_matches.replace_floor", Median(floor));
         Ratio("replace_all.10000_matches", Median(floor), Median(ours));
     }
+    ProjectSearchFigures();
     return 0;
 }

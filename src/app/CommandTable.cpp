@@ -11,6 +11,8 @@ constexpr QKeyCombination Key(Qt::Key key) { return QKeyCombination(key); }
 constexpr QKeyCombination Ctrl(Qt::Key key) { return Qt::CTRL | key; }
 constexpr QKeyCombination CtrlAlt(Qt::Key key) { return Qt::CTRL | Qt::ALT | key; }
 constexpr QKeyCombination Shift(Qt::Key key) { return Qt::SHIFT | key; }
+constexpr QKeyCombination CtrlShift(Qt::Key key) { return Qt::CTRL | Qt::SHIFT | key; }
+constexpr QKeyCombination Alt(Qt::Key key) { return Qt::ALT | key; }
 constexpr QKeyCombination kNone = QKeyCombination::fromCombined(0);
 
 // The rows in menu order. Tool slots: 1-4 the project's file, 11-12 its settings and
@@ -23,6 +25,8 @@ const CommandRow kCommands[] = {
     {SaveProject,      Menu::Project,  u"С&охранить",            Ctrl(Qt::Key_S),    3,  3,  u"Сохранить проект (Ctrl+S)",        true,  &MainFrame::saveProject,          WithProject},
     {SaveProjectAs,    Menu::Project,  u"С&охранить как",        kNone,              4,  4,  u"Сохранить проект как",             false, &MainFrame::saveProjectAs,        WithProject},
     {ShowStructure,    Menu::Project,  u"Структура проекта",     Key(Qt::Key_F2),    5,  12, u"Структура проекта (F2)",           false, &MainFrame::showStructure,        WithProject},
+    {FindInProject,    Menu::Project,  u"Найти в п&роекте",      CtrlShift(Qt::Key_F), -1, 0, {},                                 false, &MainFrame::findInProject,        WithProject},
+    {ReplaceInProject, Menu::Project,  u"Заменить в прое&кте",   CtrlShift(Qt::Key_H), -1, 0, {},                                 false, &MainFrame::replaceInProject,     WithProject},
     {RunProject,       Menu::Project,  u"Запустить",             Key(Qt::Key_F9),    2,  31, u"Запустить текущий проект (F9)",    false, &MainFrame::runProject,           WithProject},
     {CreateModule,     Menu::Module,   u"Создать",               kNone,              -1, 0,  {},                                  false, &MainFrame::createModule,         WithProject},
     {AddModule,        Menu::Module,   u"Добавить",              kNone,              -1, 0,  {},                                  false, &MainFrame::addModule,            WithProject},
@@ -43,6 +47,10 @@ const CommandRow kCommands[] = {
     {GoToDeclaration,  Menu::Edit,     u"Перейти к объявлению",  Key(Qt::Key_F12),   -1, 0,  {},                                  true,  &MainFrame::goToDeclaration,      WithEditor},
     {FindUses,         Menu::Edit,     u"Кто ведёт сюда",        Shift(Qt::Key_F12), -1, 0,  {},                                  false, &MainFrame::findUses,             WithEditor},
     {RenameLocation,   Menu::Edit,     u"Переименовать локацию", Qt::SHIFT | Qt::Key_F2, -1, 0, {},                               false, &MainFrame::renameLocation,       WithEditor},
+    {GoBack,           Menu::Edit,     u"Н&азад",                Alt(Qt::Key_Left),  -1, 0,  {},                                  true,  &MainFrame::goBack,               WithWindow},
+    {GoForward,        Menu::Edit,     u"Вп&еред",               Alt(Qt::Key_Right), -1, 0,  {},                                  false, &MainFrame::goForward,            WithWindow},
+    {GoToBracket,      Menu::Edit,     u"К парной ско&бке",      Ctrl(Qt::Key_BracketRight), -1, 0, {},                           true,  &MainFrame::goToBracket,          WithEditor},
+    {ToggleComment,    Menu::Edit,     u"Зако&мментировать строки", Ctrl(Qt::Key_Slash), -1, 0, {},                               false, &MainFrame::toggleComment,        WithEditor},
 
     {AskInterpreter,   Menu::Settings, u"Путь к интерпретатору", kNone,              -1, 0,  {},                                  false, &MainFrame::askInterpreter,       Always},
 
@@ -63,6 +71,7 @@ const CommandRow kCommands[] = {
     {ZoomIn,           Menu::Windows,  u"Крупнее",               Ctrl(Qt::Key_Equal), -1, 0, {},                                  true,  &MainFrame::zoomIn,               Always, false, Ctrl(Qt::Key_Plus)},
     {ZoomOut,          Menu::Windows,  u"Мельче",                Ctrl(Qt::Key_Minus), -1, 0, {},                                  false, &MainFrame::zoomOut,              Always},
     {ZoomReset,        Menu::Windows,  u"Обычный размер",        Ctrl(Qt::Key_0),    -1, 0,  {},                                  false, &MainFrame::zoomReset,            Always},
+    {TabbedView,       Menu::Windows,  u"Вкла&дки",              kNone,              -1, 0,  {},                                  true,  &MainFrame::toggleTabs,           Always},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},
 

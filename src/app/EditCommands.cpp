@@ -2,6 +2,10 @@
 #include "editing/FindReplaceCommands.h"
 #include "app/MainFrame.h"
 #include "editing/EditorWindow.h"
+#include "editing/JumpBack.h"
+#include "editing/LuaEditing.h"
+#include "editing/PlaceListWindow.h"
+#include "editing/ProjectSearchWindow.h"
 #include "editing/LocationLinks.h"
 #include "platform/CodeEditor.h"
 #include "workspace/core/ProjectFile.h"
@@ -92,8 +96,42 @@ void MainFrame::goToLine()
         prompter().Warn(this, QStringLiteral("Строки %1 нет: номера строк здесь от 0 до %2.").arg(Quoted(answer->trimmed())).arg(last));
         return;
     }
+    NoteJumpFrom(*this);
     edit.SetCaretY(line + 1);
     edit.SetCaretX(1);
     window->setFocus();
     UpdateEditCommands();
+}
+
+void MainFrame::findInProject()
+{
+    ShowProjectSearch(*this, false);
+}
+
+void MainFrame::replaceInProject()
+{
+    ShowProjectSearch(*this, true);
+}
+
+void MainFrame::goBack()
+{
+    GoBack(*this);
+}
+
+void MainFrame::goForward()
+{
+    GoForward(*this);
+}
+
+void MainFrame::goToBracket()
+{
+    if (EditorWindow* window = ActiveEditor())
+        if (!window->lua->GoToMatchingBracket())
+            ShowStatus(QStringLiteral("Здесь нет скобки с парой"));
+}
+
+void MainFrame::toggleComment()
+{
+    if (EditorWindow* window = ActiveEditor())
+        window->lua->ToggleComments();
 }

@@ -27,7 +27,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -249,6 +252,7 @@ void MainFrame::CreateCommands()
         action->setVisible(!row.hidden);
         if (row.command == Command::RenameLocation)
             action->setProperty(kEditorPopupProperty, true);
+        action->setCheckable(row.command == Command::TabbedView);
         connect(action, &QAction::triggered, this, Guard(this, row.handler));
         actions_[int(row.command)] = action;
         if (row.toolSlot > 0)
@@ -275,7 +279,12 @@ void MainFrame::UpdateCommands()
     const bool anyWindow = !ChildWindows().isEmpty();
     std::array<bool, kMenuCount> menuEnabled{};
     for (const CommandRow& row : CommandTable()) {
-        const bool enabled = row.enabled == Enabled::Always || (row.enabled == Enabled::WithProject && anyProject)
+        // Tabs have no places to arrange.
+        const bool arranges = row.command == Command::CascadeWindows || row.command == Command::TileHorizontally
+                              || row.command == Command::TileVertically || row.command == Command::WorkingLayout1
+                              || row.command == Command::WorkingLayout2;
+        const bool enabled = (row.enabled == Enabled::Always && !(arranges && TabsOn()))
+                             || (row.enabled == Enabled::WithProject && anyProject)
                              || (row.enabled == Enabled::WithWindow && anyWindow)
                              || (row.enabled == Enabled::WithEditor && CanAct(row.command));
         action(row.command)->setEnabled(enabled);
@@ -330,7 +339,9 @@ bool MainFrame::CanAct(Command command) const
     case Command::GoToLine:
     case Command::GoToDeclaration:
     case Command::FindUses: return true;
-    case Command::RenameLocation: return !edit.isReadOnly();
+    case Command::RenameLocation:
+    case Command::ToggleComment: return !edit.isReadOnly();
+    case Command::GoToBracket: return true;
     default: return false;
     }
 }
@@ -451,6 +462,11 @@ QString MainFrame::StatusText() const
 void MainFrame::clearStatus()
 {
     statusBar()->clearMessage();
+}
+
+QString MainFrame::SettingsFolder() const
+{
+    return statePath_.isEmpty() ? QString() : QFileInfo(statePath_).absolutePath();
 }
 
 QList<QMdiSubWindow*> MainFrame::ChildWindows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "editing/core/JumpHistory.h"
 #include "editing/core/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
@@ -16,7 +17,9 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QSplitter;
+class QTabWidget;
 class QTimer;
+class QDockWidget;
 class QToolBar;
 class QTreeWidgetItem;
 class BottomPanel;
@@ -66,6 +69,8 @@ public:
     IFindReplace& findReplace() override;
     IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
     PlayerTextKeeper* playerText() override { return playerText_.get(); }
+    JumpHistory* jumpHistory() override { return &jumps_; }
+    QString SettingsFolder() const override;
     QList<QMdiSubWindow*> ChildWindows() const override;
     QMdiSubWindow* ActiveChildWindow() const override;
     void AddChildWindow(QMdiSubWindow* window) override;
@@ -169,6 +174,16 @@ public:
     void goToDeclaration();
     // Lists every use of the location under the caret.
     void findUses();
+    // Find and replace in every module of the current project, in the bottom panel.
+    void findInProject();
+    void replaceInProject();
+    // Back to the place the last jump left, and forward again.
+    void goBack();
+    void goForward();
+    // To the bracket matching the one at the caret.
+    void goToBracket();
+    // Comments the selected lines out, or in again.
+    void toggleComment();
     // Enables the WithEditor commands as CanAct says and shows the caret's place.
     void UpdateEditCommands();
 
@@ -201,6 +216,14 @@ public:
     void previousWindow();
     void workingLayout1();
     void workingLayout2();
+    // Switches the child-window area between overlapping windows and tabs, and keeps the
+    // choice in the settings folder.
+    void toggleTabs();
+    // Shows the child windows as tabs or as overlapping windows; the arrangements that place
+    // overlapping windows are greyed while tabs are on.
+    void SetTabs(bool tabs);
+    // Whether the child windows show as tabs.
+    bool TabsOn() const;
     // Lists the open child windows at the end of "Окна".
     void FillWindowList();
 
@@ -266,6 +289,7 @@ private:
     std::unique_ptr<DiskWatch> diskWatch_;
     NameLists names_;
     QList<QAction*> windowListActions_;
+    JumpHistory jumps_;
     QLabel* caretPlace_ = nullptr;
     bool clipboardHasText_ = false;
     bool tearingDown_ = false;

@@ -10,6 +10,7 @@
 #include "app/RecoveryOffer.h"
 #include "app/ProjectFiles.h"
 #include "app/Session.h"
+#include "app/TabbedView.h"
 #include "state/CreditsWindow.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,8 @@ void MainFrame::activated()
     if (!firstActivate)
         return;
     FirstActivation(*this, statePath(), firstActivate);
+    // After the restore, so that the windows come back at their places first.
+    SetTabs(TabsChosen(SettingsFolder()));
     stateKeeper().RestoreDone();
     // After the restore, so that the texts find their projects open where they were.
     if (recovery().BeginSession())

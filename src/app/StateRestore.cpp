@@ -1,5 +1,6 @@
 #include "app/StateRestore.h"
 
+#include "app/TabbedView.h"
 #include "editing/ModuleEditors.h"
 #include "editing/core/NameLists.h"
 #include "editing/EditorWindow.h"
@@ -31,15 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-int StateOf(const QWidget& window)
-{
-    if (window.isMinimized())
-        return wsMinimized;
-    if (window.isMaximized())
-        return wsMaximized;
-    return wsNormal;
-}
 
 QString ClassOf(const QMdiSubWindow* window)
 {
@@ -370,17 +362,18 @@ SavedState CollectState(IFrame& frame)
     for (QMdiSubWindow* window : frame.ChildWindows()) {
         SavedWindow saved;
         saved.className = ClassOf(window);
-        saved.state = StateOf(*window);
+        saved.state = OverlappingState(*window);
         saved.caption = CaptionOf(window);
         saved.tag = TagOf(window);
         if (const auto* editor = qobject_cast<const EditorWindow*>(window)) {
             saved.editorX = editor->editor->CaretX();
             saved.editorY = editor->editor->CaretY();
         }
-        saved.width = window->width();
-        saved.height = window->height();
-        saved.top = window->y();
-        saved.left = window->x();
+        const QRect place = OverlappingPlace(*window);
+        saved.width = place.width();
+        saved.height = place.height();
+        saved.top = place.y();
+        saved.left = place.x();
         saved.active = window == active;
         state.placements.emplace_back(std::move(saved));
     }
@@ -392,7 +385,7 @@ SavedState CollectState(IFrame& frame)
         saved.awc = CaptionOf(active);
         saved.awt = TagOf(active);
         saved.awcl = ClassOf(active);
-        saved.awws = StateOf(*active);
+        saved.awws = OverlappingState(*active);
     }
     saved.leftside = frame.projectTree().width();
     // The inner rectangle, which the restore sets again whatever the window manager adds.
@@ -401,7 +394,7 @@ SavedState CollectState(IFrame& frame)
     saved.height = place.height();
     saved.top = place.top();
     saved.left = place.left();
-    saved.state = StateOf(*widget);
+    saved.state = SavedStateOf(*widget);
     state.placements.emplace_back(std::move(saved));
     return state;
 }

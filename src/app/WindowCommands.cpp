@@ -15,12 +15,15 @@
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
+#include "app/TabbedView.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
 #include <QMenu>
+#include <QSettings>
 
 namespace {
 
@@ -170,6 +173,43 @@ void MainFrame::workingLayout1()
 void MainFrame::workingLayout2()
 {
     ApplyWorkingLayout(*this, 2);
+}
+
+namespace {
+
+// The settings file beside the state file, and the key of the tabs' choice in it.
+constexpr char kSettingsFile[] = "settings.ini";
+constexpr char kTabsKey[] = "windows/tabs";
+
+} // namespace
+
+bool MainFrame::TabsOn() const
+{
+    return TabbedViewOn(*childArea);
+}
+
+void MainFrame::SetTabs(bool tabs)
+{
+    SetTabbedView(*childArea, tabs);
+    action(Command::TabbedView)->setChecked(tabs);
+    UpdateCommands();
+}
+
+void MainFrame::toggleTabs()
+{
+    SetTabs(!TabsOn());
+    if (const QString folder = SettingsFolder(); !folder.isEmpty()) {
+        QSettings settings(QDir(folder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
+        settings.setValue(QString::fromLatin1(kTabsKey), TabsOn());
+    }
+}
+
+bool TabsChosen(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QSettings settings(QDir(folder).filePath(QString::fromLatin1(kSettingsFile)), QSettings::IniFormat);
+    return settings.value(QString::fromLatin1(kTabsKey), false).toBool();
 }
 
 void MainFrame::FillWindowList()

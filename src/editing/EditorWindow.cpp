@@ -1,9 +1,11 @@
 #include "editing/EditorWindow.h"
 
 #include "editing/Highlighter.h"
+#include "editing/FoldKeeper.h"
 #include "editing/FunctionListModel.h"
 #include "editing/IFindReplace.h"
 #include "editing/core/PlayerTextReading.h"
+#include "editing/LuaEditing.h"
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
 #include "editing/OutlineRefresh.h"
@@ -57,6 +59,7 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
 
     editor = new CodeEditor(body);
     new Highlighter(*editor, frame.names()); // the editor owns its colouring
+    lua = new LuaEditing(*editor);
     column->addWidget(editor, 1);
     setWidget(body);
     setFocusProxy(editor);
@@ -299,5 +302,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     }
     // The edits kept are in the store by now; those dropped go with the window.
     Detach();
+    RunGuarded([this] { KeepFolds(frame_, Tag, Caption(), *editor); });
     QMdiSubWindow::closeEvent(event);
 }

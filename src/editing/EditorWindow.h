@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class IFrame;
 class CodeEditor;
+class LuaEditing;
 class ReferenceIndex;
 struct OutlineWindow;
 struct Misspelling;
@@ -97,6 +98,7 @@ public:
     QLineEdit* searchBar = nullptr;          // the search bar
     QComboBox* functionList = nullptr; // the function list
     CodeEditor* editor = nullptr;
+    LuaEditing* lua = nullptr; // brackets, indentation, comments and folds of the editor
 
 protected:
     // Asks about a changed text; Cancel keeps the window open with its edits still marked.

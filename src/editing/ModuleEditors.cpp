@@ -1,6 +1,8 @@
 #include "editing/ModuleEditors.h"
 
 #include "editing/CompletionPopup.h"
+#include "editing/FoldKeeper.h"
+#include "editing/LuaEditing.h"
 #include "editing/core/VariableCompletion.h"
 #include "editing/Outline.h"
 #include "editing/EditorWindow.h"
@@ -66,6 +68,7 @@ EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, 
         lines = ws.texts.Lines(projectNumber, name);
         editor->editor->SetLines(lines);
         editor->AttachTo(ws.texts, ws.texts.Changed(projectNumber, name));
+        RestoreFolds(frame, editor->Tag, name, *editor->lua);
     }
     if (const int at = ws.ProjectIndex(projectNumber); at >= 0)
         ws.projects[std::size_t(at)].node = name;

@@ -1,5 +1,6 @@
 #include "editing/OutlineRefresh.h"
 
+#include "editing/JumpBack.h"
 #include "editing/core/NameLists.h"
 #include "editing/core/OutlineScan.h"
 #include "editing/OutlineTargets.h"
@@ -63,6 +64,7 @@ void JumpToEntry(IFrame& frame, const OutlineWindow& window)
     if (line < 0)
         return;
 
+    NoteJumpFrom(frame);
     // What opening the module again does to a window that is open already: to the front, the
     // project's active module, the function list built anew with the entry still selected.
     frame.ActivateChildWindow(&window.window);

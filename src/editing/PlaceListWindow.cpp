@@ -2,6 +2,7 @@
 
 #include "editing/IndexKeeper.h"
 #include "editing/EditorWindow.h"
+#include "editing/JumpBack.h"
 #include "editing/ModuleEditors.h"
 #include "editing/PlayerTextKeeper.h"
 #include "platform/CodeEditor.h"
@@ -64,6 +65,12 @@ void PlaceListWindow::openCurrent()
 
 bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line, int column)
 {
+    NoteJumpFrom(frame);
+    return ShowPlace(frame, projectNumber, module, line, column);
+}
+
+bool ShowPlace(IFrame& frame, int projectNumber, const QString& module, int line, int column)
+{
     Workspace& ws = frame.workspace();
     if (!ws.ProjectExists(projectNumber))
         return false;
@@ -87,6 +94,39 @@ PlaceListWindow* FindPlaceList(IFrame& frame, PlaceListWindow::Kind kind)
         if (found->kind() == kind)
             return found;
     return nullptr;
+}
+
+namespace {
+
+template <typename Step>
+bool GoThroughHistory(IFrame& frame, Step step)
+{
+    JumpHistory* history = frame.jumpHistory();
+    if (!history)
+        return false;
+    const std::optional<JumpPlace> here = LastEditorPlace(frame);
+    while (const std::optional<JumpPlace> to = step(*history, here)) {
+        Workspace& ws = frame.workspace();
+        if (ws.ProjectExists(to->project) && ws.texts.HasText(to->project, to->module)
+            && ShowPlace(frame, to->project, to->module, to->line, to->column))
+            return true;
+        history->Drop(to->project, ws.ProjectExists(to->project) ? to->module : QString());
+    }
+    frame.ShowStatus(QStringLiteral("Переходить некуда"));
+    return false;
+}
+
+} // namespace
+
+bool GoBack(IFrame& frame)
+{
+    return GoThroughHistory(frame, [](JumpHistory& history, const std::optional<JumpPlace>& here) { return history.Back(here); });
+}
+
+bool GoForward(IFrame& frame)
+{
+    return GoThroughHistory(frame,
+                            [](JumpHistory& history, const std::optional<JumpPlace>& here) { return history.Forward(here); });
 }
 
 QString ProblemsCaption()

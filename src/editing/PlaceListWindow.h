@@ -46,8 +46,17 @@ private:
 
 // Opens a module of a project at a line (0-based), placed as the function list's jump places
 // an entry (near the top of the view), the caret at `column` (UTF-16, 0-based), the editor
-// focused. Returns whether the module opened.
+// focused; the place left is remembered for going back. Returns whether the module opened.
 bool OpenPlace(IFrame& frame, int projectNumber, const QString& module, int line, int column = 0);
+// The same without remembering where it left: going back and forward.
+bool ShowPlace(IFrame& frame, int projectNumber, const QString& module, int line, int column = 0);
+
+// Opens the place the last jump left (its editor opened again when it was closed), the caret
+// where it stood; places whose project or module is gone are forgotten on the way. Returns
+// whether it went anywhere.
+bool GoBack(IFrame& frame);
+// Undoes a GoBack: the place it came from.
+bool GoForward(IFrame& frame);
 
 // The panel page of that kind, none before it was first shown.
 PlaceListWindow* FindPlaceList(IFrame& frame, PlaceListWindow::Kind kind);

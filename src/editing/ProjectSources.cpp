@@ -29,3 +29,11 @@ std::vector<ModuleSource> SourcesOf(const std::vector<ProjectSource>& modules)
         sources.push_back(module.source);
     return sources;
 }
+
+int EditorPosition(const QStringList& lines, int line, int column)
+{
+    int position = 1;
+    for (int i = 0; i < line; ++i)
+        position += int(lines.at(i).size()) + 2;
+    return position + column;
+}

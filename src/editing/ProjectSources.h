@@ -24,3 +24,6 @@ std::vector<ProjectSource> CurrentProjectSources(IFrame& frame);
 
 // The modules' sources alone, for indexing.
 std::vector<ModuleSource> SourcesOf(const std::vector<ProjectSource>& modules);
+
+// The editor's position (from 1, each line counting its CR LF) of a column of a line.
+int EditorPosition(const QStringList& lines, int line, int column);

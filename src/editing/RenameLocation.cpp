@@ -16,15 +16,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Переименовать локацию");
 
-// The editor's position (from 1, each line counting its CR LF) of a column of a line.
-int PositionOf(const QStringList& lines, int line, int column)
-{
-    int position = 1;
-    for (int i = 0; i < line; ++i)
-        position += int(lines.at(i).size()) + 2;
-    return position + column;
-}
-
 } // namespace
 
 void RenameLocation(IFrame& frame)
@@ -99,7 +90,7 @@ void RenameLocation(IFrame& frame)
                 if (change.module != renamed.module)
                     continue;
                 for (const auto& [column, length] : change.runs) {
-                    const int at = PositionOf(texts[std::size_t(renamed.module)], change.line, column);
+                    const int at = EditorPosition(texts[std::size_t(renamed.module)], change.line, column);
                     runs.append({at, at + length});
                 }
             }

@@ -1,5 +1,6 @@
 #include "editing/StructureWindow.h"
 
+#include "editing/JumpBack.h"
 #include "editing/IndexKeeper.h"
 #include "editing/ModuleEditors.h"
 #include "editing/core/NameLists.h"
@@ -186,6 +187,7 @@ void StructureWindow::treeDoubleClicked()
                                picture == picRoom ? OutlineEntry::Location : OutlineEntry::Function);
     if (line < 0)
         return;
+    NoteJumpFrom(frame_);
     OpenModule(frame_, Tag, module);
     EditorWindow* editor = FindEditor(frame_, module, Tag, true);
     if (!editor)

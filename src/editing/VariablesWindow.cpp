@@ -1,5 +1,6 @@
 #include "editing/VariablesWindow.h"
 
+#include "editing/JumpBack.h"
 #include "editing/ModuleEditors.h"
 #include "editing/EditorWindow.h"
 #include "editing/ProjectSources.h"
@@ -73,6 +74,7 @@ void VariablesWindow::openUse(QTreeWidgetItem* item)
     // A window of another project opens nothing: modules open in the current project.
     if (Tag != ws.currentProject)
         return;
+    NoteJumpFrom(frame_);
     EditorWindow* window = OpenModule(frame_, Tag, module);
     if (!window)
         return;

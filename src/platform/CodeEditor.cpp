@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kGutterMargin = 0;
+constexpr int kFoldMargin = 2;
 constexpr int kGutterPadding = 8; // pixels around the widest number
 constexpr int kTextGap = 4;       // pixels between the gutter and the text
 constexpr int kTabWidth = 8;
@@ -86,11 +87,20 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('D' + (SCMOD_CTRL << 16)));
 
     for (int margin = 0; margin < 5; ++margin)
-        setMarginWidth(margin, 0);
+        if (margin != kFoldMargin)
+            setMarginWidth(margin, 0);
     setMarginLineNumbers(kGutterMargin, false);
     setMarginType(kGutterMargin, TextMarginRightJustified);
     setMarginsFont(GutterFont());
     SendScintilla(SCI_SETMARGINLEFT, 0UL, static_cast<long>(kTextGap));
+    // The caret's line on a faint background; brackets lit in the text's colours.
+    setCaretLineVisible(true);
+    setCaretLineBackgroundColor(QColor(0, 0, 0, 12));
+    SendScintilla(SCI_SETCARETLINEVISIBLEALWAYS, 1UL);
+    setMatchedBraceBackgroundColor(QColor(200, 225, 255));
+    setUnmatchedBraceForegroundColor(QColor(220, 0, 0));
+    setUnmatchedBraceBackgroundColor(QColor(255, 220, 220));
+    setFolding(BoxedTreeFoldStyle, kFoldMargin);
 
     connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(
                       &QsciScintillaBase::SCN_MODIFIED),
@@ -459,6 +469,113 @@ bool CodeEditor::HasMark(int indicator, int line, int column) const
     if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT))
         return false;
     return SendScintilla(SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), BytePosInLine(line, column)) != 0;
+}
+
+void CodeEditor::ShowBrackets(int line, int column, int matchLine, int matchColumn)
+{
+    litBrackets_ = {BytePosInLine(line, column), BytePosInLine(matchLine, matchColumn)};
+    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(litBrackets_.first), litBrackets_.second);
+}
+
+void CodeEditor::ShowUnmatchedBracket(int line, int column)
+{
+    litBrackets_ = {BytePosInLine(line, column), -1};
+    SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(litBrackets_.first));
+}
+
+void CodeEditor::ClearBrackets()
+{
+    if (litBrackets_ == std::pair<long, long>(-1, -1))
+        return;
+    litBrackets_ = {-1, -1};
+    SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(-1), -1L);
+}
+
+void CodeEditor::PlaceCaretAt(int line, int column)
+{
+    const int last = std::max(LinesCount(), 1) - 1;
+    PlaceCaret(BytePosInLine(std::clamp(line, 0, last), column));
+    wantedColumn_ = 0;
+}
+
+std::pair<int, int> CodeEditor::SelectedLines() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const auto lineOf = [this](long pos) {
+        return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    };
+    const int first = lineOf(start);
+    int last = lineOf(end);
+    if (last > first && SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == end)
+        --last;
+    return {first, last};
+}
+
+void CodeEditor::SelectLines(int first, int last)
+{
+    const auto l = static_cast<unsigned long>(std::max(last, first));
+    PlaceCaret(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLINEENDPOSITION, l)));
+}
+
+void CodeEditor::SelectInLine(int line, int column, int length)
+{
+    const int last = std::max(LinesCount(), 1) - 1;
+    const int l = std::clamp(line, 0, last);
+    PlaceCaret(BytePosInLine(l, column));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(BytePosInLine(l, column + length)));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void CodeEditor::SetFoldRanges(const std::vector<std::pair<int, int>>& ranges)
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    // How many ranges hold each line below their first: a difference over the lines.
+    std::vector<int> depth(static_cast<std::size_t>(lines) + 1, 0);
+    std::vector<bool> header(static_cast<std::size_t>(lines), false);
+    for (const auto& [first, last] : ranges) {
+        if (first < 0 || last >= lines || last <= first)
+            continue;
+        header[std::size_t(first)] = true;
+        ++depth[std::size_t(first) + 1];
+        --depth[std::size_t(last) + 1];
+    }
+    int level = 0;
+    for (long line = 0; line < lines; ++line) {
+        level += depth[std::size_t(line)];
+        const long wanted = (SC_FOLDLEVELBASE + level) | (header[std::size_t(line)] ? SC_FOLDLEVELHEADERFLAG : 0);
+        const auto l = static_cast<unsigned long>(line);
+        const long now = SendScintilla(SCI_GETFOLDLEVEL, l) & (SC_FOLDLEVELNUMBERMASK | SC_FOLDLEVELHEADERFLAG);
+        if (now == wanted)
+            continue;
+        // A folded line that heads nothing any more shows its lines again.
+        if (!header[std::size_t(line)] && SendScintilla(SCI_GETFOLDEXPANDED, l) == 0)
+            SendScintilla(SCI_FOLDLINE, l, static_cast<long>(SC_FOLDACTION_EXPAND));
+        SendScintilla(SCI_SETFOLDLEVEL, l, wanted);
+    }
+}
+
+QList<int> CodeEditor::FoldedLines() const
+{
+    QList<int> folded;
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        const auto l = static_cast<unsigned long>(line);
+        if ((SendScintilla(SCI_GETFOLDLEVEL, l) & SC_FOLDLEVELHEADERFLAG) != 0 && SendScintilla(SCI_GETFOLDEXPANDED, l) == 0)
+            folded << int(line);
+    }
+    return folded;
+}
+
+void CodeEditor::FoldLines(const QList<int>& lines)
+{
+    const long count = SendScintilla(SCI_GETLINECOUNT);
+    for (const int line : lines) {
+        const auto l = static_cast<unsigned long>(line);
+        if (line >= 0 && line < count && (SendScintilla(SCI_GETFOLDLEVEL, l) & SC_FOLDLEVELHEADERFLAG) != 0)
+            SendScintilla(SCI_FOLDLINE, l, static_cast<long>(SC_FOLDACTION_CONTRACT));
+    }
 }
 
 void CodeEditor::OnDwell(int bytePos, int x, int y)

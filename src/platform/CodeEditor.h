@@ -6,6 +6,7 @@
 
 class QMenu;
 #include <utility>
+#include <vector>
 
 // The property that puts a command of the editor's window into the editor's right-click menu
 // too (after its editing commands), set true on the command's action.
@@ -104,6 +105,32 @@ public:
     // clamped to the line's text.
     int PositionAt(int line, int column) const;
 
+    // Brackets, at (line, column), 0-based with UTF-16 columns: lights one and its match, or
+    // marks one that has none; ClearBrackets takes both away.
+    void ShowBrackets(int line, int column, int matchLine, int matchColumn);
+    void ShowUnmatchedBracket(int line, int column);
+    void ClearBrackets();
+    // The lit brackets' byte positions, -1 for none (for checking what shows).
+    std::pair<long, long> LitBrackets() const { return litBrackets_; }
+    // Puts the caret at (line, column), 0-based, and scrolls it into view.
+    void PlaceCaretAt(int line, int column);
+    // The first and last line (0-based) the selection covers, a selection ending at a line's
+    // start leaving that line out; the caret's line twice without a selection.
+    std::pair<int, int> SelectedLines() const;
+    // Selects whole lines, from the start of `first` to the end of `last`'s text.
+    void SelectLines(int first, int last);
+    // Selects `length` characters of a line from a column (0-based, clamped to the line), the
+    // caret at the end, in view.
+    void SelectInLine(int line, int column, int length);
+
+    // Folding: the fold margin folds each range [first, last] of lines under its first line;
+    // ranges are nested or apart. Folded lines that are no longer a range's first unfold.
+    void SetFoldRanges(const std::vector<std::pair<int, int>>& ranges);
+    // The first lines of the ranges folded now, rising.
+    QList<int> FoldedLines() const;
+    // Folds the ranges that start at these lines.
+    void FoldLines(const QList<int>& lines);
+
 Q_SIGNALS:
     // Raised by every edit recorded for undo (typing, paste, delete, undo, redo, SetSelText),
     // while the editor is still inside the edit: a handler may read the text but not change it.
@@ -178,4 +205,5 @@ private:
     int gutterFirst_ = -1;
     int gutterLast_ = -1;
     bool ctrlPressed_ = false; // the left button went down with Ctrl alone
+    std::pair<long, long> litBrackets_{-1, -1};
 };

@@ -6,6 +6,7 @@
 class IFindReplace;
 class IndexKeeper;
 class PlayerTextKeeper;
+class JumpHistory;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -41,6 +42,11 @@ public:
     // The player text of every open project with its spelling, kept current with the index;
     // none in a frame that keeps none.
     virtual PlayerTextKeeper* playerText() { return nullptr; }
+    // The places jumps left, for going back; none in a frame that keeps no history.
+    virtual JumpHistory* jumpHistory() { return nullptr; }
+    // The folder where the frame keeps its settings beside the state file; empty for a frame
+    // that keeps nothing between sessions.
+    virtual QString SettingsFolder() const { return {}; }
 
     // The child windows, most recently active first: every routine that walks them uses this.
     virtual QList<QMdiSubWindow*> ChildWindows() const = 0;

@@ -229,7 +229,7 @@ private Q_SLOTS:
                 ++checked;
             }
         }
-        QCOMPARE(checked, 35);
+        QCOMPARE(checked, 41);
         QCOMPARE(editor->editor->GetLines(), before);
         QCOMPARE(editor->editor->SelText(), QStringLiteral("стр"));
     }

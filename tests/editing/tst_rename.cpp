@@ -23,21 +23,7 @@ class TstRename : public QObject {
     QTemporaryDir tmp_;
 
     // Opens a fresh copy of the fixture; main.pua comes up in the active editor.
-    EditorWindow* OpenFixture(FrameFixture& f)
-    {
-        for (const QString name : {QStringLiteral("vars.xml"), QStringLiteral("main.pua"), QStringLiteral("garden.pua")}) {
-            QFile::remove(tmp_.filePath(name));
-            if (!QFile::copy(QStringLiteral(KSALTA_SOURCE_DIR "/tests/data/vars/") + name, tmp_.filePath(name)))
-                return nullptr;
-        }
-        f.prompter->files.push_back(tmp_.filePath(QStringLiteral("vars.xml")));
-        f->openProject();
-        f.prompter->asked.clear();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.form.get()))
-            return nullptr;
-        return qobject_cast<EditorWindow*>(f->childArea->activeSubWindow());
-    }
+    EditorWindow* OpenFixture(FrameFixture& f) { return f.OpenVarsCopy(tmp_.path()); }
 
     static QStringList GardenText(MainFrame& frame)
     {

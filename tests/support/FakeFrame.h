@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/FindReplaceCommands.h"
+#include "editing/core/JumpHistory.h"
 #include "editing/core/NameLists.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
@@ -52,6 +53,8 @@ public:
         area_->setActivationOrder(QMdiArea::CreationOrder);
         row->addWidget(tree_);
         row->addWidget(area_, 1);
+        panel_ = new QTabWidget(&widget_);
+        row->addWidget(panel_);
         widget_.resize(1000, 700);
         findReplace_ = std::make_unique<FindReplaceCommands>(*this);
     }
@@ -81,6 +84,7 @@ public:
     QMdiSubWindow* ActiveChildWindow() const override { return area_->currentSubWindow(); }
     void AddChildWindow(QMdiSubWindow* window) override { area_->addSubWindow(window); }
     void ActivateChildWindow(QMdiSubWindow* window) override { area_->setActiveSubWindow(window); }
+    JumpHistory* jumpHistory() override { return &jumps_; }
     void ShowPanelPage(QWidget* page, const QString& title) override
     {
         int at = panel_->indexOf(page);
@@ -100,6 +104,7 @@ private:
     QMdiArea* area_ = nullptr;
     QTabWidget* panel_ = nullptr;
     Workspace workspace_;
+    JumpHistory jumps_;
     NameLists names_;
     // Last, so that it goes first: its dialogs stand over the frame's widget.
     std::unique_ptr<FindReplaceCommands> findReplace_;
