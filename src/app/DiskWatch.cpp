@@ -2,7 +2,7 @@
 
 #include "editing/EditorWindow.h"
 #include "platform/Prompter.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/DiskStamp.h"

@@ -137,7 +137,7 @@ MainFrame::MainFrame(std::unique_ptr<Prompter> prompter, FramePaths paths, std::
         [this](const QString& file) { openRecent(file); }, [this](const QString& text) { ShowStatus(text); }, this);
     projectTree_->SetPopupMenu(menu(Menu::TreePopup));
 
-    propertiesDialog = new PropertiesDialog(*this);
+    propertiesDialog = new PropertiesDialog(this, workspace_, projectTree());
     findReplace_ = std::make_unique<FindReplaceCommands>(*this);
 
     WireTreeEvents();

@@ -4,7 +4,7 @@
 #include "platform/core/Guard.h"
 #include "platform/Pictures.h"
 #include "state/core/Interpreter.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QFontDatabase>

@@ -11,7 +11,7 @@
 #include "app/DiskWatch.h"
 #include "app/WindowArrangement.h"
 #include "workspace/core/CaseMatch.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"

@@ -6,7 +6,7 @@
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
 #include "workspace/core/CaseMatch.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"

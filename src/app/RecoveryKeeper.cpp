@@ -4,7 +4,7 @@
 #include "platform/CodeEditor.h"
 #include "platform/core/FileWrite.h"
 #include "platform/core/NativeFile.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
 

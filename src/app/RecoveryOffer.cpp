@@ -9,7 +9,7 @@
 #include "platform/core/FileWrite.h"
 #include "platform/Prompter.h"
 #include "platform/TreeView.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/core/NewProject.h"
 #include "workspace/core/RecoveryFile.h"

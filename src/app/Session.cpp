@@ -6,7 +6,7 @@
 #include "app/StateRestore.h"
 #include "state/CreditsWindow.h"
 #include "app/WindowArrangement.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "app/ProjectFiles.h"
 #include "workspace/Workspace.h"
 

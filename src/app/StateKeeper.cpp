@@ -4,7 +4,7 @@
 #include "platform/core/BackgroundWrite.h"
 #include "platform/core/Guard.h"
 #include "state/core/StateFile.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 
 #include <QDir>
 #include <QTimer>

@@ -15,7 +15,7 @@
 #include "state/core/Layouts.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "app/ProjectFiles.h"
 #include "workspace/Workspace.h"
 #include "xml/XExceptions.h"

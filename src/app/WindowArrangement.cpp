@@ -5,7 +5,7 @@
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
 #include "state/core/Layouts.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QMdiArea>

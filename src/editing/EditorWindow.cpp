@@ -14,7 +14,7 @@
 #include "platform/Pictures.h"
 #include "platform/Prompter.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 #include "editing/EditorWindow.h"
 #include "platform/core/Guard.h"
 #include "platform/Prompter.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QLineEdit>

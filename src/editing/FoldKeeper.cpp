@@ -2,7 +2,7 @@
 
 #include "editing/LuaEditing.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
 #include "workspace/core/CaseMatch.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 
 #include <QMdiSubWindow>
 

@@ -4,7 +4,7 @@
 #include "editing/IndexKeeper.h"
 #include "editing/PlaceListWindow.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QTreeWidget>

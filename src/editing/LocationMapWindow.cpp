@@ -9,7 +9,7 @@
 #include "platform/Prompter.h"
 #include "platform/core/FileWrite.h"
 #include "platform/core/Guard.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "editing/Outline.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>

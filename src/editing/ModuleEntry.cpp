@@ -1,7 +1,7 @@
 #include "editing/ModuleEntry.h"
 
 #include "editing/Outline.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QString& name, StoredText text,

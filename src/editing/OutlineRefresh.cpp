@@ -6,7 +6,7 @@
 #include "editing/OutlineTargets.h"
 #include "platform/Pictures.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "editing/core/ProjectDictionary.h"
 #include "platform/core/FileWrite.h"
 #include "platform/core/Guard.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "platform/CodeEditor.h"
 #include "platform/Prompter.h"
 #include "platform/core/Guard.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "editing/ProjectSources.h"
 
 #include "editing/EditorWindow.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 std::vector<ProjectSource> ProjectSources(IFrame& frame, int projectNumber)

@@ -5,7 +5,7 @@
 #include "editing/core/RenamePlan.h"
 #include "platform/CodeEditor.h"
 #include "platform/Prompter.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QMdiSubWindow>

@@ -4,7 +4,7 @@
 #include "editing/PlayerTextKeeper.h"
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 
 #include <QMenu>
 #include <QPointer>

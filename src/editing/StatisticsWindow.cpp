@@ -5,7 +5,7 @@
 #include "editing/PlayerTextKeeper.h"
 #include "editing/core/GameCounts.h"
 #include "platform/core/Guard.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QHeaderView>

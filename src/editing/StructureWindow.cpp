@@ -12,7 +12,7 @@
 #include "platform/Pictures.h"
 #include "platform/TreeView.h"
 #include "platform/CodeEditor.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "platform/CodeEditor.h"
 #include "platform/core/Guard.h"
 #include "platform/Pictures.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QHeaderView>

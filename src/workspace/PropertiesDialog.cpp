@@ -2,17 +2,16 @@
 
 #include "platform/core/Guard.h"
 #include "platform/TreeView.h"
-#include "workspace/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-PropertiesDialog::PropertiesDialog(IFrame& frame)
+PropertiesDialog::PropertiesDialog(QWidget* parent, Workspace& workspace, TreeView& tree)
     // A tool window of the frame stays in front of it without blocking it.
-    : QDialog(frame.FrameWidget(), Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      frame_(frame)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      workspace_(workspace), tree_(tree)
 {
     setWindowTitle(QStringLiteral("Свойства проекта"));
     setModal(false);
@@ -43,11 +42,11 @@ PropertiesDialog::PropertiesDialog(IFrame& frame)
 
 void PropertiesDialog::okClicked()
 {
-    if (project* p = frame_.workspace().Current()) {
+    if (project* p = workspace_.Current()) {
         p->author = authorEdit->text();
         p->title = titleEdit->text();
         p->modified = true;
-        frame_.projectTree().SetNodeText(p->rootNode, titleEdit->text());
+        tree_.SetNodeText(p->rootNode, titleEdit->text());
     }
     hide();
 }

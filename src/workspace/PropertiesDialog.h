@@ -5,14 +5,16 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class IFrame;
+class TreeView;
+class Workspace;
 
 // The properties dialog: the current project's title and author, and its creation date to
 // look at. Not modal; it stays above the frame while shown.
 class PropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PropertiesDialog(IFrame& frame);
+    // A tool window of `parent` over the projects of `workspace`, whose titles `tree` shows.
+    PropertiesDialog(QWidget* parent, Workspace& workspace, TreeView& tree);
 
     // "Ок": stores title and author into the project current now and marks it modified.
     void okClicked();
@@ -29,5 +31,6 @@ public:
     QPushButton* cancelButton = nullptr;
 
 private:
-    IFrame& frame_;
+    Workspace& workspace_;
+    TreeView& tree_;
 };

@@ -6,7 +6,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
 #include "support/ScriptedPrompter.h"
-#include "workspace/Frame.h"
+#include "editing/Frame.h"
 #include "workspace/Workspace.h"
 
 #include <QHBoxLayout>
