@@ -8,6 +8,7 @@
 #include "workspace/core/DiskStamp.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>

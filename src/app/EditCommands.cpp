@@ -9,6 +9,7 @@
 #include "editing/LocationLinks.h"
 #include "platform/CodeEditor.h"
 #include "workspace/core/ProjectFile.h"
+#include "platform/core/MessageText.h"
 
 #include <algorithm>
 #include <optional>

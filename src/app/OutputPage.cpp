@@ -6,6 +6,7 @@
 #include "state/core/Interpreter.h"
 #include "editing/Frame.h"
 #include "workspace/Workspace.h"
+#include "platform/core/MessageText.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>

@@ -12,6 +12,7 @@
 #include "workspace/PropertiesDialog.h"
 #include "workspace/core/ProjectFile.h"
 #include "app/RecentProjectsList.h"
+#include "platform/core/MessageText.h"
 
 #include <QDate>
 #include <QDir>

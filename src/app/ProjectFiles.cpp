@@ -18,6 +18,7 @@
 #include "workspace/core/ProjectRead.h"
 #include "workspace/core/SavePlan.h"
 #include "workspace/Workspace.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,6 +11,7 @@
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/ProjectFolder.h"
 #include "app/ProjectFiles.h"
+#include "platform/core/MessageText.h"
 
 #include <QAction>
 #include <QDir>

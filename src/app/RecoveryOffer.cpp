@@ -14,6 +14,7 @@
 #include "workspace/core/NewProject.h"
 #include "workspace/core/RecoveryFile.h"
 #include "workspace/Workspace.h"
+#include "platform/core/MessageText.h"
 
 #include <QDate>
 #include <QDateTime>

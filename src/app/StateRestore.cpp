@@ -19,6 +19,7 @@
 #include "app/ProjectFiles.h"
 #include "workspace/Workspace.h"
 #include "xml/XExceptions.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QEvent>

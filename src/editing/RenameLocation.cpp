@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "editing/Frame.h"
 #include "workspace/Workspace.h"
+#include "platform/core/MessageText.h"
 
 #include <QMdiSubWindow>
 

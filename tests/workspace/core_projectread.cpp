@@ -2,6 +2,7 @@
 // unread with the reason, at its place among its kind; the project file itself unreadable.
 #include "platform/core/Ansi.h"
 #include "workspace/core/ProjectRead.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFile>

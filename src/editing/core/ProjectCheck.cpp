@@ -8,6 +8,7 @@
 #include "workspace/core/ProjectFolder.h"
 #include "workspace/core/ModuleTexts.h"
 #include "workspace/core/ProjectRead.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "editing/core/OutlineScan.h"
 #include "editing/core/VariableIndex.h"
 #include "workspace/core/ProjectFile.h"
+#include "platform/core/MessageText.h"
 
 #include <QSet>
 

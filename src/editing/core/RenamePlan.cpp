@@ -1,6 +1,7 @@
 #include "editing/core/RenamePlan.h"
 
 #include "workspace/core/ProjectFile.h"
+#include "platform/core/MessageText.h"
 
 #include <algorithm>
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Ansi.h"
 #include "workspace/core/ProjectFile.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/core/FileWrite.h"
 #include "xml/XXmlDom.h"
+#include "platform/core/MessageText.h"
 
 
 #include <algorithm>
@@ -302,11 +303,6 @@ std::optional<QByteArray> ReadTextFileBytes(const QString& path, QString* error,
         break;
     }
     return std::nullopt;
-}
-
-QString Quoted(const QString& text)
-{
-    return u'"' + text + u'"';
 }
 
 bool FitsAnsi(const QString& text)

@@ -101,8 +101,5 @@ std::optional<QStringList> ReadTextFile(const QString& path, QString* error, boo
 // The same file's bytes as they are, refused for the same reasons.
 std::optional<QByteArray> ReadTextFileBytes(const QString& path, QString* error, bool* refused = nullptr);
 
-// A name in double quotes, as the messages show names.
-QString Quoted(const QString& text);
-
 // Whether Windows-1251 holds every character of the text.
 bool FitsAnsi(const QString& text);

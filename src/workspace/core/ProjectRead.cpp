@@ -2,6 +2,7 @@
 
 #include "workspace/core/ProjectFolder.h"
 #include "xml/XXmlDom.h"
+#include "platform/core/MessageText.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,6 +4,7 @@
 #include "platform/core/FileWrite.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFolder.h"
+#include "platform/core/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
