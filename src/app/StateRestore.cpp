@@ -37,9 +37,9 @@ namespace {
 QString ClassOf(const QMdiSubWindow* window)
 {
     if (qobject_cast<const EditorWindow*>(window))
-        return QStringLiteral("TForm2");
+        return kEditorWindowClass;
     if (qobject_cast<const StructureWindow*>(window))
-        return QStringLiteral("TForm4");
+        return kStructureWindowClass;
     return QString::fromLatin1(window->metaObject()->className());
 }
 
@@ -185,13 +185,13 @@ void RestoreWindow(IFrame& frame, const SavedWindow& saved, QList<QPointer<QMdiS
     const int tag = Need(saved.tag, "window", "tag");
     if (!ws.ProjectExists(tag))
         return;
-    if (saved.className == QLatin1String("TForm4")) {
+    if (saved.className == kStructureWindowClass) {
         const Placing placing(saved);
         if (StructureWindow* window = ShowStructure(frame, tag)) {
             placing.Apply(*window);
             restored << window;
         }
-    } else if (saved.className == QLatin1String("TForm2")) {
+    } else if (saved.className == kEditorWindowClass) {
         const Placing placing(saved);
         const int column = Need(saved.editorX, "window", "editorx");
         const int line = Need(saved.editorY, "window", "editory");
@@ -275,8 +275,8 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
     const int state = Need(saved.state, "mainwindow", "state");
     const int treeWidth = Need(saved.leftside, "mainwindow", "leftside");
     const int active = Need(saved.awt, "mainwindow", "awt");
-    const bool activeWindow = ws.ProjectExists(active) && (saved.awcl == QLatin1String("TForm2")
-                                                           || saved.awcl == QLatin1String("TForm4"));
+    const bool activeWindow = ws.ProjectExists(active) && (saved.awcl == kEditorWindowClass
+                                                           || saved.awcl == kStructureWindowClass);
     const int activeState = activeWindow ? Need(saved.awws, "mainwindow", "awws") : wsNormal;
 
     ws.interpreter = saved.interpreter;
@@ -294,10 +294,10 @@ void RestoreFrame(IFrame& frame, const SavedFrame& saved)
 
     if (!ws.ProjectExists(active))
         return;
-    if (saved.awcl == QLatin1String("TForm2") && !KeptWithoutText(ws, active, saved.awc)) {
+    if (saved.awcl == kEditorWindowClass && !KeptWithoutText(ws, active, saved.awc)) {
         if (EditorWindow* editor = FindEditor(frame, saved.awc, active, true))
             ApplyChildState(*editor, activeState);
-    } else if (saved.awcl == QLatin1String("TForm4")) {
+    } else if (saved.awcl == kStructureWindowClass) {
         if (StructureWindow* window = ShowStructure(frame, active))
             ApplyChildState(*window, activeState);
     }

@@ -36,7 +36,7 @@ SavedState Sample()
     s.projects = {a, b};
 
     SavedWindow editor;
-    editor.className = QStringLiteral("TForm2");
+    editor.className = kEditorWindowClass;
     editor.state = wsNormal;
     editor.caption = QStringLiteral("items.pua");
     editor.tag = 3;

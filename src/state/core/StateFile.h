@@ -36,8 +36,12 @@ struct SavedProject {
 };
 
 // One child window with its place, size, state and caret.
+// The class names a saved window carries in the state file, as the file has always stored them.
+inline const QString kEditorWindowClass = QStringLiteral("TForm2");
+inline const QString kStructureWindowClass = QStringLiteral("TForm4");
+
 struct SavedWindow {
-    QString className;            // "TForm2" (editor) or "TForm4" (structure window)
+    QString className;            // kEditorWindowClass or kStructureWindowClass
     std::optional<int> state;     // 0 normal, 1 minimised, 2 maximised
     QString caption;
     std::optional<int> tag = 0;   // its project's number
