@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "editing/core/NameLists.h"
+#include "editing/core/ProjectOutlines.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "workspace/Frame.h"
@@ -58,6 +59,7 @@ public:
     Prompter& prompter() override { return *prompter_; }
     ProgramStarter& starter() override { return *starter_; }
     NameLists& names() override { return names_; }
+    ProjectOutlines& outlines() override { return outlines_; }
     TreeView& projectTree() override { return *projectTree_; }
     IFindReplace& findReplace() override;
     IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
@@ -220,6 +222,7 @@ private:
     RecentProjectsList* recent_ = nullptr;
     Workspace workspace_;
     NameLists names_;
+    ProjectOutlines outlines_;
     QList<QAction*> windowListActions_;
     QLabel* caretPlace_ = nullptr;
     bool clipboardHasText_ = false;

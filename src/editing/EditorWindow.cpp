@@ -211,7 +211,7 @@ void EditorWindow::functionChosen()
 
 OutlineWindow EditorWindow::OutlineParts()
 {
-    return {*this, *functionList, *editor, Caption(), Tag};
+    return {*this, *functionList, *editor, outline, Caption(), Tag};
 }
 
 void EditorWindow::searchTextChanged()

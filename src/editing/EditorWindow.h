@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/core/ModuleIndex.h"
+#include "editing/core/ModuleOutline.h"
 #include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
 #include "workspace/core/ModuleTexts.h"
@@ -90,6 +91,8 @@ public:
     QLineEdit* searchBar = nullptr;          // the search bar
     QComboBox* functionList = nullptr; // the function list
     CodeEditor* editor = nullptr;
+    // The module's locations and functions as of the last refresh, in line order.
+    ModuleOutline outline;
 
 protected:
     // Asks about a changed text; Cancel keeps the window open with its edits still marked.

@@ -2,7 +2,9 @@
 
 #include "editing/CompletionPopup.h"
 #include "editing/core/VariableCompletion.h"
-#include "editing/Outline.h"
+#include "editing/core/ProjectOutlines.h"
+#include "editing/OutlineRefresh.h"
+#include "editing/OutlineTargets.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
 #include "workspace/Frame.h"
@@ -69,7 +71,14 @@ EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, 
     const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
     list->clear();
     // Just filled, the editor holds the module's lines: no need to read them back from it.
-    BuildOutline(frame.names(), fill ? lines : editor->editor->GetLines(), nullptr, editor, selected);
+    if (fill) {
+        editor->editor->TakeEditedLines();
+        editor->outline.Reset(OutlineEntries(lines));
+    } else {
+        UpdateOutline(editor->outline, *editor->editor);
+    }
+    AddOutlineNames(frame.names(), editor->outline.Entries());
+    AppendToFunctionList(*list, editor->outline.Entries(), selected);
     return editor;
 }
 

@@ -1,6 +1,6 @@
 #include "editing/ModuleEntry.h"
 
-#include "editing/Outline.h"
+#include "editing/core/ProjectOutlines.h"
 #include "workspace/Frame.h"
 #include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
@@ -11,6 +11,6 @@ void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QSt
     AddFileNode(frame.projectTree(), flag == FileFlag::Main ? owner.mainNode : owner.modulesNode, name);
     // An empty text declares nothing: the lists need no merge for it.
     if (text.LineCount() > 0)
-        BuildOutline(frame.names(), text.Lines());
+        AddOutlineNames(frame.names(), OutlineEntries(text));
     frame.workspace().texts.AddText(owner.number, flag, name, std::move(text), ownsFile);
 }

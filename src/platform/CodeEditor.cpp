@@ -154,6 +154,7 @@ void CodeEditor::SetLines(const QStringList& lines)
     }
     filled_ = true;
     editedLine_ = -1;
+    edited_ = {0, -1, 0, true};
     PlaceCaret(0);
     wantedColumn_ = 0;
     gutterDirty_ = true;
@@ -182,6 +183,32 @@ QStringList CodeEditor::GetLines() const
     }
     lines.append(QString::fromUtf8(start, end - start));
     return lines;
+}
+
+CodeEditor::EditedLines CodeEditor::TakeEditedLines()
+{
+    return std::exchange(edited_, EditedLines{});
+}
+
+void CodeEditor::NoteEditedLines(int line, int linesAdded)
+{
+    if (edited_.whole)
+        return;
+    // Where a line of the text before this edit is now: an insertion pushes the lines after
+    // `line` down; a deletion folds the lines it took into `line` and pulls the rest up.
+    const auto moved = [line, linesAdded](int at) {
+        if (at <= line)
+            return at;
+        return linesAdded >= 0 ? at + linesAdded : std::max(line, at + linesAdded);
+    };
+    const int last = line + std::max(linesAdded, 0);
+    if (edited_.last < edited_.first) {
+        edited_ = {line, last, linesAdded, false};
+        return;
+    }
+    edited_.first = std::min(moved(edited_.first), line);
+    edited_.last = std::max(moved(edited_.last), last);
+    edited_.added += linesAdded;
 }
 
 QByteArray CodeEditor::Utf8Text() const
@@ -527,6 +554,7 @@ void CodeEditor::OnModified(int position, int type, const char*, int length, int
     if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0 || loading_)
         return;
     filled_ = true;
+    NoteEditedLines(int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))), linesAdded);
     const long end = position + ((type & SC_MOD_INSERTTEXT) ? length : 0);
     editedLine_ = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     if (quietChanges_ != nullptr) {

@@ -37,6 +37,17 @@ public:
     void SetLines(const QStringList& lines);
     // A copy of all lines.
     QStringList GetLines() const;
+    // The run of lines edits touched since the last call (or since the editor was made), in
+    // the text as it is now: lines before `first` are as they were, and the lines after `last`
+    // were the lines after `last - added`. Empty (last < first) when nothing was edited;
+    // `whole` after SetLines, when every line counts as new.
+    struct EditedLines {
+        int first = 0;
+        int last = -1;
+        int added = 0;
+        bool whole = false;
+    };
+    EditedLines TakeEditedLines();
     // The whole text: every line followed by CR LF (empty for an empty editor).
     QString Text() const;
     // The whole text as the document holds it, UTF-8 with CR LF line ends: one copy of its
@@ -156,6 +167,9 @@ private:
 
     void OnModified(int position, int type, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
+    // Widens the run TakeEditedLines hands out by an edit at `line` that added (or, negative,
+    // took) that many lines.
+    void NoteEditedLines(int line, int linesAdded);
     void TrimTrailingBlanks(int line);
     // Trims the line edited last once the caret has left it.
     void TrimLineLeft();
@@ -166,6 +180,7 @@ private:
     void PlaceCaret(long bytePos);
 
     bool loading_ = false;   // inside SetLines: modifications are not edits
+    EditedLines edited_;     // what TakeEditedLines hands out next
     bool filled_ = false;    // SetLines ran or the text was edited
     long editedLine_ = -1;   // the line of the last edit, trimmed when the caret leaves it
     int* quietChanges_ = nullptr; // inside SetSelText: modifications are counted, Change comes once

@@ -2,6 +2,7 @@
 
 #include "editing/FindReplaceCommands.h"
 #include "editing/core/NameLists.h"
+#include "editing/core/ProjectOutlines.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
 #include "support/ScriptedPrompter.h"
@@ -61,6 +62,7 @@ public:
     Prompter& prompter() override { return scripted; }
     ProgramStarter& starter() override { return started; }
     NameLists& names() override { return names_; }
+    ProjectOutlines& outlines() override { return outlines_; }
     TreeView& projectTree() override { return *tree_; }
     IFindReplace& findReplace() override { return *findReplace_; }
     QList<QMdiSubWindow*> ChildWindows() const override
@@ -82,6 +84,7 @@ private:
     QMdiArea* area_ = nullptr;
     Workspace workspace_;
     NameLists names_;
+    ProjectOutlines outlines_;
     // Last, so that it goes first: its dialogs stand over the frame's widget.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };
