@@ -222,9 +222,26 @@ IndexKeeper::Snapshot IndexKeeper::Current(int projectNumber)
     }
     state.dirty.clear();
     state.pending.clear();
-    std::vector<Problem> problems = ProblemsOf(*next, state.dir);
-    Publish(projectNumber, state, std::move(next), std::move(problems));
+    // The index is what the command needs now; the problems, which cost far more to find,
+    // follow from the worker, and the old ones stand until then.
+    state.index = std::move(next);
+    FindProblemsLater(projectNumber, state);
+    Q_EMIT Changed(projectNumber);
     return state.index;
+}
+
+void IndexKeeper::FindProblemsLater(int projectNumber, const ProjectState& state)
+{
+    workers_.start([this, projectNumber, generation = state.generation, index = state.index, folder = state.dir] {
+        std::vector<Problem> problems = ProblemsOf(*index, folder);
+        QMetaObject::invokeMethod(this, [this, projectNumber, generation, index, problems = std::move(problems)]() mutable {
+            const auto it = projects_.find(projectNumber);
+            // A newer index brings problems of its own.
+            if (it == projects_.end() || it->second.generation != generation || it->second.index != index)
+                return;
+            Publish(projectNumber, it->second, index, std::move(problems));
+        }, Qt::QueuedConnection);
+    });
 }
 
 const std::vector<Problem>& IndexKeeper::Problems(int projectNumber) const

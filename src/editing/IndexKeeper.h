@@ -46,6 +46,7 @@ public:
     Snapshot Index(int projectNumber) const;
     // The project's index brought up to date on this thread first (every pending edit read
     // now), for a command that acts on the text under the caret; none for no such project.
+    // Its problems are found on the worker: Problems gives the earlier ones until they land.
     Snapshot Current(int projectNumber);
     // The project's problems as FindProblems orders them (none while it is not indexed).
     const std::vector<Problem>& Problems(int projectNumber) const;
@@ -79,6 +80,9 @@ private:
     void ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const;
     void StartBuild(int projectNumber, ProjectState& state);
     void ReindexDirty();
+    // Finds the problems of the project's index as it is now on the worker, and puts them in
+    // place unless another index took its place meanwhile.
+    void FindProblemsLater(int projectNumber, const ProjectState& state);
     // Puts a new index and its problems in place and shows them.
     void Publish(int projectNumber, ProjectState& state, Snapshot index, std::vector<Problem> problems);
     // Puts the problems of the project into the marks of its open editors.

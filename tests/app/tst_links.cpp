@@ -251,6 +251,28 @@ private Q_SLOTS:
         QVERIFY(!main->editor->HasMark(EditorWindow::kErrorMark, 19, 5));
     }
 
+    // A command's index is read at once; the problems of the new text come from the worker.
+    void currentIndexAtOnceProblemsFromTheWorker()
+    {
+        Links f;
+        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
+        QVERIFY(main);
+        QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
+        QSemaphore release;
+        f.Keeper().Workers().start([&release] { release.acquire(); });
+        Links::PressAt(main, 19, 12, Qt::Key_Backspace);
+        TypeText(main->editor, QStringLiteral("ж"));
+        const IndexKeeper::Snapshot index = f.Keeper().Current(f.Number());
+        QVERIFY(index);
+        QCOMPARE(index->LocationNameAt(index->ModuleNumber(QStringLiteral("main.pua")), 19, 6),
+                 std::optional<QString>(QStringLiteral("сундукж")));
+        QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукж"))); // the worker is busy
+        release.release();
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("сундукж")));
+        QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукк")));
+        QTRY_VERIFY(main->editor->HasMark(EditorWindow::kErrorMark, 19, 6));
+    }
+
     // Modules re-read in one pass: one of them edited again while the pass works holds the
     // others back no longer than the next pause.
     void aModuleEditedAgainDoesNotHoldBackTheOthersOfItsPass()
