@@ -28,6 +28,35 @@ std::vector<Problem> ProblemsOf(const ReferenceIndex& index, const QString& fold
 
 } // namespace
 
+QStringList IndexKeeper::TextCopy::Lines() const
+{
+    switch (kind) {
+    case Kind::EditorBytes: return CodeEditor::LinesOfUtf8(utf8);
+    case Kind::Stored: return stored.Lines();
+    case Kind::SourceLines: break;
+    }
+    return lines;
+}
+
+IndexKeeper::TextCopy IndexKeeper::CopyOf(int projectNumber, const QString& module) const
+{
+    const ModuleTexts& texts = frame_.workspace().texts;
+    TextCopy copy;
+    if (TextSource* source = texts.Source(projectNumber, module)) {
+        // An editor's document is one run of bytes: one copy of them, decoded on the worker.
+        if (const auto* window = dynamic_cast<const EditorWindow*>(source)) {
+            copy.kind = TextCopy::Kind::EditorBytes;
+            copy.utf8 = window->editor->Utf8Text();
+        } else {
+            copy.lines = source->SourceLines();
+        }
+    } else if (const StoredText* stored = texts.Stored(projectNumber, module)) {
+        copy.kind = TextCopy::Kind::Stored;
+        copy.stored = *stored; // its bytes shared with the store
+    }
+    return copy;
+}
+
 IndexKeeper::IndexKeeper(IFrame& frame, QObject* parent) : QObject(parent), frame_(frame)
 {
     workers_.setMaxThreadCount(1);
@@ -98,10 +127,14 @@ void IndexKeeper::StartBuild(int projectNumber, ProjectState& state)
     state.moduleGenerations.assign(std::size_t(state.modules.size()), 0);
     state.dirty.clear();
     state.pending.clear();
-    std::vector<ModuleSource> sources;
+    std::vector<std::pair<TextCopy, bool>> copies;
     for (qsizetype i = 0; i < state.modules.size(); ++i)
-        sources.push_back({state.modules[i], LinesOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]});
-    workers_.start([this, projectNumber, generation, folder = state.dir, sources = std::move(sources)] {
+        copies.emplace_back(CopyOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]);
+    workers_.start([this, projectNumber, generation, folder = state.dir, names = state.modules,
+                    copies = std::move(copies)] {
+        std::vector<ModuleSource> sources;
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            sources.push_back({names[qsizetype(i)], copies[i].first.Lines(), copies[i].second});
         Snapshot index = std::make_shared<const ReferenceIndex>(sources);
         std::vector<Problem> problems = ProblemsOf(*index, folder);
         QMetaObject::invokeMethod(this, [this, projectNumber, generation, index = std::move(index),
@@ -146,11 +179,11 @@ void IndexKeeper::ReindexDirty()
         struct Edit {
             int module;
             int generation;
-            QStringList lines;
+            TextCopy text;
         };
         std::vector<Edit> edits;
         for (const int module : std::as_const(state.dirty)) {
-            edits.push_back({module, state.moduleGenerations[std::size_t(module)], LinesOf(projectNumber, state.modules[module])});
+            edits.push_back({module, state.moduleGenerations[std::size_t(module)], CopyOf(projectNumber, state.modules[module])});
             state.pending.insert(module);
         }
         state.dirty.clear();
@@ -159,7 +192,7 @@ void IndexKeeper::ReindexDirty()
         workers_.start([this, number, generation, base = state.index, folder = state.dir, edits = std::move(edits)] {
             auto next = std::make_shared<ReferenceIndex>(*base);
             for (const Edit& edit : edits)
-                next->Replace(edit.module, IndexModule(edit.lines));
+                next->Replace(edit.module, IndexModule(edit.text.Lines()));
             std::vector<Problem> problems = ProblemsOf(*next, folder);
             QMetaObject::invokeMethod(this, [this, number, generation, base, edits, next = Snapshot(std::move(next)),
                                              problems = std::move(problems)]() mutable {

@@ -2,6 +2,7 @@
 
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
+#include "workspace/core/StoredText.h"
 
 #include <QObject>
 #include <QSet>
@@ -63,6 +64,18 @@ Q_SIGNALS:
     void Changed(int projectNumber);
 
 private:
+    // A module's text taken on this thread for a worker, which decodes it into lines: an
+    // editor's bytes (one copy), the stored text (its bytes shared with the store), or another
+    // source's lines.
+    struct TextCopy {
+        enum class Kind { SourceLines, EditorBytes, Stored } kind = Kind::SourceLines;
+        QByteArray utf8;
+        StoredText stored;
+        QStringList lines;
+        QStringList Lines() const;
+    };
+    TextCopy CopyOf(int projectNumber, const QString& module) const;
+
     struct ProjectState {
         QString dir;
         QStringList modules; // in tree order

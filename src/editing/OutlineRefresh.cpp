@@ -21,10 +21,10 @@ QString SelectedCaption(const QComboBox& list)
 
 bool UpdateOutline(ModuleOutline& outline, CodeEditor& editor)
 {
-    const CodeEditor::EditedLines edited = editor.TakeEditedLines();
+    const EditedLines edited = editor.TakeEditedLines();
     if (!outline.Built() || edited.whole)
         return outline.Reset(OutlineEntries(editor.GetLines()));
-    if (edited.last < edited.first)
+    if (edited.Empty())
         return false;
     return outline.Splice(edited.first, edited.last - edited.added, edited.last,
                           [&editor](int line) { return editor.Line(line); });

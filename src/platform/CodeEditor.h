@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "platform/core/EditedLines.h"
+
 #include <QStringList>
 
 class QMenu;
@@ -37,17 +39,12 @@ public:
     void SetLines(const QStringList& lines);
     // A copy of all lines.
     QStringList GetLines() const;
-    // The run of lines edits touched since the last call (or since the editor was made), in
-    // the text as it is now: lines before `first` are as they were, and the lines after `last`
-    // were the lines after `last - added`. Empty (last < first) when nothing was edited;
-    // `whole` after SetLines, when every line counts as new.
-    struct EditedLines {
-        int first = 0;
-        int last = -1;
-        int added = 0;
-        bool whole = false;
-    };
+    // The run of lines edits touched since the last call (or since the editor was made);
+    // `whole` after SetLines.
     EditedLines TakeEditedLines();
+    // Splits UTF-8 text as GetLines splits the document's (a line end at the very end opens an
+    // empty last line; an empty text has no line).
+    static QStringList LinesOfUtf8(QByteArrayView text);
     // The whole text: every line followed by CR LF (empty for an empty editor).
     QString Text() const;
     // The whole text as the document holds it, UTF-8 with CR LF line ends: one copy of its
@@ -107,6 +104,9 @@ public:
     void DefineMark(int indicator, int style, const QColor& colour);
     // Takes every mark of this indicator away.
     void ClearMarks(int indicator);
+    // Takes the marks of this indicator off lines `first` to `last` (0-based, clamped), line
+    // ends included.
+    void ClearMarks(int indicator, int first, int last);
     // Marks a run of a line (clamped to the line's text).
     void AddMark(int indicator, int line, int column, int length);
     // Whether the character at (line, column) carries a mark of this indicator.
@@ -116,6 +116,9 @@ public:
     int PositionAt(int line, int column) const;
 
 Q_SIGNALS:
+    // The lines an edit touched: at `line` it added (or, negative, took) `linesAdded` lines;
+    // line -1 when SetLines replaced the whole text.
+    void LinesEdited(int line, int linesAdded);
     // Raised by every edit recorded for undo (typing, paste, delete, undo, redo, SetSelText),
     // while the editor is still inside the edit: a handler may read the text but not change it.
     void Change();
@@ -167,9 +170,6 @@ private:
 
     void OnModified(int position, int type, const char* text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
-    // Widens the run TakeEditedLines hands out by an edit at `line` that added (or, negative,
-    // took) that many lines.
-    void NoteEditedLines(int line, int linesAdded);
     void TrimTrailingBlanks(int line);
     // Trims the line edited last once the caret has left it.
     void TrimLineLeft();

@@ -97,6 +97,52 @@ private Q_SLOTS:
         TypeText(&edit, QStringLiteral("ж"));
         QCOMPARE(edit.Line(19), QStringLiteral("btn('сундукж', 'Опечатка')"));
         QTRY_COMPARE(main->HintAt(19, 6), QStringLiteral("Нет локации \"сундукж\""));
+
+        // Lines opened and taken out above the marks, and a mark's line edited, between two
+        // landings: after the pause every character carries exactly the marks of the problems.
+        const auto marksAreTheProblems = [&] {
+            const std::vector<Problem>& problems = f.Keeper().Problems(f.Number());
+            const int module = f.Keeper().Index(f.Number())->ModuleNumber(QStringLiteral("main.pua"));
+            for (int line = 0; line < edit.LinesCount(); ++line)
+                for (int column = 0; column < edit.Line(line).size(); ++column)
+                    for (const int mark : {EditorWindow::kErrorMark, EditorWindow::kWarningMark, EditorWindow::kDynamicMark}) {
+                        const bool wanted = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
+                            const int kind = p.kind == ProblemKind::DynamicJump ? EditorWindow::kDynamicMark
+                                             : p.kind == ProblemKind::MissingMentioned || p.kind == ProblemKind::DuplicateLocation
+                                                 ? EditorWindow::kWarningMark
+                                             : p.kind == ProblemKind::MissingLocation || p.kind == ProblemKind::MissingInclude
+                                                 ? EditorWindow::kErrorMark
+                                                 : -1;
+                            return p.module == module && kind == mark && p.span.line == line && column >= p.span.column &&
+                                   column < p.span.column + p.span.length;
+                        });
+                        if (edit.HasMark(mark, line, column) != wanted)
+                            return false;
+                    }
+            return true;
+        };
+        Links::PressAt(main, 5, 0, Qt::Key_Return);
+        QTRY_COMPARE(main->HintAt(20, 6), QStringLiteral("Нет локации \"сундукж\""));
+        QVERIFY(marksAreTheProblems());
+        Links::PressAt(main, 20, 12, Qt::Key_Backspace); // 'сундук' again: its mark goes
+        Links::PressAt(main, 2, 0, Qt::Key_Return);
+        Links::PressAt(main, 3, 0, Qt::Key_Backspace);
+        Links::PressAt(main, 4, 0, Qt::Key_Backspace);
+        QTRY_VERIFY(main->HintAt(19, 6).isEmpty() && !f.HasProblemNamed(QStringLiteral("сундукж")));
+        QTRY_VERIFY(marksAreTheProblems());
+        QCOMPARE(edit.Line(19), QStringLiteral("btn('сундук', 'Опечатка')"));
+        edit.SetCaretY(20);
+        edit.SetCaretX(12);
+        TypeText(&edit, QStringLiteral("ж"));
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("сундукж")));
+        QTRY_VERIFY(marksAreTheProblems());
+        QVERIFY(edit.HasMark(EditorWindow::kErrorMark, 19, 5));
+        // The mark's first character typed again: the problem is the same, the mark is mended.
+        const IndexKeeper::Snapshot before = f.Keeper().Index(f.Number());
+        Links::PressAt(main, 19, 5, Qt::Key_Backspace);
+        TypeText(&edit, QStringLiteral("'"));
+        QTRY_VERIFY(f.Keeper().Index(f.Number()) != before);
+        QVERIFY(marksAreTheProblems());
     }
 
     // F12 and Ctrl+click go to the declaration; Shift+F12 lists who leads there, Enter opens one.
