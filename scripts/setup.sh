@@ -5,7 +5,7 @@
 #   ksalta_build DIR [CMAKE ARGS...]   configures and builds into DIR (Release)
 
 KSALTA_PACKAGES=(g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqscintilla2-qt6-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqscintilla2-qt6-dev qt6-translations-l10n
   libgtest-dev fonts-dejavu-core libnuspell-dev hunspell-ru hunspell-en-us)
 # What ./test needs on top: the checker of the desktop entry, and a virtual screen with a window
 # manager for the tests of what a window manager does to the frame.

@@ -7,6 +7,7 @@
 // "bench NAME VALUE UNIT" lines.
 #include "BigProject.h"
 #include "editing/ModuleEditors.h"
+#include "editing/ModuleEntry.h"
 #include "editing/Highlighter.h"
 #include "editing/EditorWindow.h"
 #include "editing/IndexKeeper.h"
@@ -246,13 +247,11 @@ void FrameEditor()
     const int number = EnterWorkspace(ws, frame.projectTree(), record);
     const QString mainName = QStringLiteral("main.pua");
     constexpr int kMainLines = 100000;
-    ws.texts.push_back(memtext{bench::CodeModuleLines(kMainLines, 0), mainName, number});
-    AddFileNode(frame.projectTree(), ws.Current()->mainNode, mainName);
-    for (int m = 1; m <= 20; ++m) {
-        const QString name = QStringLiteral("модуль_%1.pua").arg(m);
-        ws.texts.push_back(memtext{bench::CodeModuleLines(2000, m), name, number});
-        AddFileNode(frame.projectTree(), ws.Current()->modulesNode, name);
-    }
+    AddModuleText(frame, *ws.Current(), FileFlag::Main, mainName,
+                  StoredText::FromLines(bench::CodeModuleLines(kMainLines, 0)), false);
+    for (int m = 1; m <= 20; ++m)
+        AddModuleText(frame, *ws.Current(), FileFlag::Module, QStringLiteral("модуль_%1.pua").arg(m),
+                      StoredText::FromLines(bench::CodeModuleLines(2000, m)), false);
 
     QElapsedTimer timer;
     timer.start();

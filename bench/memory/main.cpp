@@ -1,7 +1,7 @@
 // What the IDE's memory costs, against what the same content costs without it. Each figure is
 // the growth of the resident size (/proc/self/statm, read after malloc_trim) of a process of
 // its own, from a shown and settled window to the first real idle after the content is open
-// and painted (see bench/support/RealIdle.h):
+// and painted and, in the IDE, its index built and in place (see bench/support/RealIdle.h):
 // - module: a project whose main module has 100,000 lines of code (bench::CodeModuleLines, as
 //   bench/editor_typing types in), opened in a shown frame with Ctrl+O
 //   (the open dialog answered by a script), its main module's editor painted; against it,
@@ -16,6 +16,8 @@
 #include "BigProject.h"
 #include "RealIdle.h"
 #include "editing/EditorWindow.h"
+#include "editing/IndexKeeper.h"
+#include "editing/PlayerTextKeeper.h"
 #include "StoppingPrompter.h"
 #include "platform/Prompter.h"
 #include "platform/CodeEditor.h"
@@ -78,11 +80,22 @@ int OpenInIde(const QString& projectFile, int modules)
     const quint64 mark = bench::PaintMark();
     QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
     auto* editor = qobject_cast<EditorWindow*>(frame.ActiveChildWindow());
-    if (frame.workspace().texts.size() != std::size_t(modules) + 1 || !editor) {
+    if (frame.workspace().texts.TextCount() != modules + 1 || !editor) {
         std::fprintf(stderr, "Ctrl+O did not open the project with its main module's editor\n");
         return 1;
     }
     bench::RunToIdle(clock, {editor->editor->viewport()}, mark);
+    // What the IDE holds once it has settled: the project's index built and in place, not the
+    // moment before its worker is done.
+    IndexKeeper& index = *frame.indexKeeper();
+    const int number = frame.workspace().currentProject;
+    while (index.Workers().activeThreadCount() > 0 || !index.Index(number))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The player's text read over that index (for spelling and the counts) is part of it too.
+    if (PlayerTextKeeper* text = frame.playerText())
+        while (text->Workers().activeThreadCount() > 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    bench::RunToIdle(clock);
     std::printf("%.0f\n", ResidentBytes() - before);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/NewProject.h"
 #include "workspace/ProjectEntry.h"
+#include "editing/ModuleEntry.h"
 
 #include <QApplication>
 #include <QDate>
@@ -179,17 +180,14 @@ double EnterRefreshMs(const QString& dir, int modules)
     Workspace& ws = frame.workspace();
     const int number = EnterWorkspace(ws, frame.projectTree(), NewProjectRecord(dir, QDate::currentDate()));
     const project& p = ws.projects[ws.ProjectIndex(number)];
-    AddFileNode(frame.projectTree(), p.mainNode, kNewMainFile);
-    ws.texts.push_back(memtext{Module(modules), kNewMainFile, number});
-    for (int m = 0; m < modules - 1; ++m) {
-        const QString name = QStringLiteral("модуль_%1.pua").arg(m);
-        AddFileNode(frame.projectTree(), p.modulesNode, name);
-        ws.texts.push_back(memtext{Module(m), name, number});
-    }
+    AddModuleText(frame, p, FileFlag::Main, kNewMainFile, StoredText::FromLines(Module(modules)), false);
+    for (int m = 0; m < modules - 1; ++m)
+        AddModuleText(frame, p, FileFlag::Module, QStringLiteral("модуль_%1.pua").arg(m),
+                      StoredText::FromLines(Module(m)), false);
     EditorWindow window(frame);
     window.setWindowTitle(kNewMainFile);
     window.Tag = number;
-    window.editor->SetLines(ws.texts.front().lines);
+    window.editor->SetLines(ws.texts.Lines(number, kNewMainFile));
     window.resize(800, 600);
     window.show();
     window.editor->SetCaretY(kLines / 2);

@@ -69,7 +69,7 @@ CtrlO OpenWithCtrlO(const QString& path)
     CtrlO times;
     times.command = double(clock.nsecsElapsed()) / 1e6;
     auto* editor = qobject_cast<EditorWindow*>(frame.ActiveChildWindow());
-    if (!prompter.files.empty() || frame.workspace().texts.size() != kModules + 1 || !editor ||
+    if (!prompter.files.empty() || frame.workspace().texts.TextCount() != kModules + 1 || !editor ||
         CaptionOf(editor) != bench::MainModuleName()) {
         std::fprintf(stderr, "Ctrl+O did not open the project with its main module's editor\n");
         std::exit(1);
@@ -109,8 +109,10 @@ int main(int argc, char* argv[])
         if (!LoadProject(frame, path, false))
             return 1;
         const double load = timer.nsecsElapsed() / 1e6;
-        marray& texts = frame.workspace().texts;
-        if (texts.size() != kModules + 1)
+        ModuleTexts& texts = frame.workspace().texts;
+        const int number = frame.workspace().currentProject;
+        const std::vector<TextName> names = texts.Texts(number);
+        if (names.size() != std::size_t(kModules + 1))
             return 1;
         (round == 0 ? firstLoad : loads.emplace_back()) = load;
 
@@ -121,14 +123,15 @@ int main(int argc, char* argv[])
             times.push_back(timer.nsecsElapsed() / 1e6);
         };
         save(saves);
-        texts[std::size_t(round % kModules)].lines << QStringLiteral("-- изменено %1").arg(round);
+        const QString& one = names[std::size_t(round % kModules)].name;
+        texts.SetLines(number, one, texts.Lines(number, one) << QStringLiteral("-- изменено %1").arg(round));
         save(oneChanged);
         const QString change = QStringLiteral("-- изменено везде %1").arg(round);
-        for (memtext& text : texts)
-            text.lines << change;
+        for (const TextName& text : names)
+            texts.SetLines(number, text.name, texts.Lines(number, text.name) << change);
         save(allChanged);
         // Every module was written: the last one ends with the change.
-        QFile last(FileSystemPath(folder, texts.back().name));
+        QFile last(FileSystemPath(folder, names.back().name));
         if (!last.open(QIODevice::ReadOnly) || !last.readAll().contains(ToAnsi(change))) {
             std::fprintf(stderr, "the save left %s as it was\n", qPrintable(last.fileName()));
             return 1;

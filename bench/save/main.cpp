@@ -6,6 +6,7 @@
 // the IDE saved before: one QSaveFile after another, each waiting for its own sync. Every save
 // starts on a quiet disk (see Settle).
 // Runs offscreen; prints "bench NAME VALUE UNIT" and "ratio NAME VALUE" lines.
+#include "BigProject.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/FileWrite.h"
 #include "StoppingPrompter.h"
@@ -37,40 +38,6 @@ constexpr int kLines = 1000;
 constexpr int kRounds = 7;
 constexpr double kGoalMs = 300;
 
-
-QByteArray Module(int module)
-{
-    QStringList lines;
-    lines.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) {
-        if (i % 50 == 0)
-            lines << QStringLiteral(":комната_%1_%2").arg(module).arg(i);
-        else if (i % 50 == 25)
-            lines << QStringLiteral("function действие_%1_%2(x)").arg(module).arg(i);
-        else
-            lines << QStringLiteral("  p 'Строка %1: здесь темно и сыро, пахнет мхом.' btn('выход', 'Выйти')").arg(i);
-    }
-    return ToAnsi(JoinLines(lines));
-}
-
-QString Generate(const QString& folder)
-{
-    ProjectFileContent content{QStringLiteral("Большая игра"), QStringLiteral("-"), QStringLiteral("22.12.2026"), {}};
-    for (int m = 0; m <= kModules; ++m) {
-        const QString name = m == 0 ? QStringLiteral("main.pua") : QStringLiteral("lib\\модуль_%1.pua").arg(m);
-        content.files.push_back({m == 0 ? FileFlag::Main : FileFlag::Module, name});
-        const QString path = FileSystemPath(folder, name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(Module(m)) < 0)
-            std::exit(1);
-    }
-    const QString path = folder + QStringLiteral("game.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ProjectFileBytes(content)) < 0)
-        std::exit(1);
-    return path;
-}
 
 // Each save starts on a quiet disk, as a user's does: what the one before left to do is done
 // (the old files it let go on a thread of its own, what waits to be flushed), and the disk gets
@@ -109,14 +76,15 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString folder = tmp.path() + u'/';
-    const QString path = Generate(folder);
+    const QString path = bench::WriteBigProject(folder, kModules, kLines);
 
     MainFrame frame(std::make_unique<StoppingPrompter>());
     frame.show();
     if (!LoadProject(frame, path, false))
         return 1;
-    marray& texts = frame.workspace().texts;
-    if (texts.size() != kModules + 1)
+    ModuleTexts& texts = frame.workspace().texts;
+    const int number = frame.workspace().currentProject;
+    if (texts.Texts(number).size() != std::size_t(kModules + 1))
         return 1;
 
     std::vector<double> ours;
@@ -125,8 +93,8 @@ int main(int argc, char* argv[])
     std::vector<double> inTurn;
     QElapsedTimer timer;
     for (int round = 0; round <= kRounds; ++round) {
-        for (memtext& text : texts)
-            text.lines << QStringLiteral("-- изменено %1").arg(round);
+        for (const TextName& text : texts.Texts(number))
+            texts.SetLines(number, text.name, texts.Lines(number, text.name) << QStringLiteral("-- изменено %1").arg(round));
         Settle();
         timer.start();
         if (!SaveProjectAs(frame, path))
@@ -140,8 +108,8 @@ int main(int argc, char* argv[])
         // The same files once more through the writer alone, and the old way, each with bytes
         // that differ from those on disk.
         std::vector<std::pair<QString, QByteArray>> files;
-        for (const memtext& text : texts)
-            files.emplace_back(FileSystemPath(folder, text.name), TextFileBytes(text.lines) + "-- a\r\n");
+        for (const TextName& text : texts.Texts(number))
+            files.emplace_back(FileSystemPath(folder, text.name), TextFileBytes(texts.Lines(number, text.name)) + "-- a\r\n");
         std::vector<FileBytes> set;
         for (const auto& [file, bytes] : files)
             set.push_back({file, bytes});

@@ -56,6 +56,7 @@ const CommandRow kCommands[] = {
     {ShowVariables,    Menu::Windows,  u"Переменные",            kNone,              -1, 0,  {},                                  true,  &MainFrame::showVariables,        WithProject},
     {ShowProblems,     Menu::Windows,  u"Проблемы",              Key(Qt::Key_F8),    -1, 0,  {},                                  false, &MainFrame::showProblems,         WithProject},
     {ShowStatistics,   Menu::Windows,  u"Статистика",            kNone,              -1, 0,  {},                                  false, &MainFrame::showStatistics,       WithProject},
+    {ShowLocationMap,  Menu::Windows,  u"Карта локаций",         Key(Qt::Key_F7),    -1, 0,  {},                                  false, &MainFrame::showLocationMap,      WithProject},
     {WorkingLayout1,   Menu::Windows,  u"Рабочий стиль 1",       kNone,              -1, 0,  {},                                  true,  &MainFrame::workingLayout1,       Always},
     {WorkingLayout2,   Menu::Windows,  u"Рабочий стиль 2",       kNone,              -1, 0,  {},                                  false, &MainFrame::workingLayout2,       Always},
 

@@ -17,7 +17,7 @@ enum class Command {
     RenameLocation,
     AskInterpreter,
     CloseWindow, CloseAllWindows, CascadeWindows, TileHorizontally, TileVertically, NextWindow, PreviousWindow,
-    ShowVariables, ShowProblems, ShowStatistics,
+    ShowVariables, ShowProblems, ShowStatistics, ShowLocationMap,
     WorkingLayout1, WorkingLayout2,
     About, Help,
     TreeAddContent, TreeCreateModule, TreeAddModule, TreeCloseProject, TreeRemoveItem,

@@ -159,6 +159,7 @@ public:
     // The "Проблемы" window of the current project.
     void showProblems();
     void showStatistics();
+    void showLocationMap();
     // Closes the active child window, asking about its changed text first.
     void closeWindow();
     void closeAllWindows();

@@ -202,7 +202,7 @@ bool SaveProject(IFrame& frame, const QString& path)
         changing.push_back({file.path, file.bytes});
         changed.push_back(&file);
     }
-    const FileSetResult written = WriteFilesWhole(changing);
+    const FileSetResult written = WriteFilesWhole(changing, folder);
     if (!written.ok()) {
         const Pending& failed = *changed[std::size_t(written.failed)];
         if (!written.replacing) {
@@ -248,12 +248,13 @@ bool SaveProject(IFrame& frame, const QString& path)
 
 } // namespace
 
-bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error, QStringList* warnings)
+bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error, QStringList* warnings,
+                 QString* status)
 {
     const QString projectFile = FullPath(path);
     const QString folder = FolderOf(projectFile);
     QString reason;
-    std::optional<ProjectOnDisk> read = ReadProjectFromDisk(projectFile, folder, &reason);
+    std::optional<ProjectOnDisk> read = ReadProjectFromDisk(projectFile, folder, &reason, CutOffSave::Finish);
     if (!read) {
         if (error)
             *error = QStringLiteral("Проект %1 не открыт: %2.").arg(Quoted(projectFile), reason);
@@ -294,6 +295,15 @@ bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* err
     once.reset();
 
     QStringList told;
+    if (const QString cutOff = InterruptedSaveText(read->interrupted, CutOffSave::Finish); !cutOff.isEmpty()) {
+        const InterruptedSave::Kind kind = read->interrupted.kind;
+        if (kind == InterruptedSave::Kind::Refused || kind == InterruptedSave::Kind::Failed)
+            told << cutOff;
+        else if (status)
+            *status = cutOff;
+        else
+            frame.ShowStatus(cutOff);
+    }
     if (const QString warning = CaseWarning(projectFile, read->matches); !warning.isEmpty())
         told << warning;
     if (!read->passedOver.isEmpty())
@@ -341,7 +351,8 @@ void OpenProjectCommand(IFrame& frame)
 void OpenProjectFile(IFrame& frame, const QString& path)
 {
     QString error;
-    if (!LoadProject(frame, path, true, &error)) {
+    QString cutOff;
+    if (!LoadProject(frame, path, true, &error, nullptr, &cutOff)) {
         frame.prompter().Warn(frame.FrameWidget(), error);
         return;
     }
@@ -349,7 +360,8 @@ void OpenProjectFile(IFrame& frame, const QString& path)
         p->rootNode->setExpanded(true);
         frame.ProjectStored(p->number);
     }
-    frame.ShowStatus(QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт"));
+    const QString opened = QStringLiteral("Проект [") + QFileInfo(path).fileName() + QStringLiteral("] открыт");
+    frame.ShowStatus(cutOff.isEmpty() ? opened : opened + QStringLiteral(". ") + cutOff);
     frame.UpdateCommands();
     frame.NoteStateChange();
 }

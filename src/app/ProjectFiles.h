@@ -21,9 +21,11 @@ enum class OpenFilter { Project = 0, Module = 1, AllFiles = 2 };
 // that cannot be read (missing, no regular file, larger than 64 MiB) are not loaded but kept in
 // the project's record, so that every save writes them back where they stood; the rest of the
 // project opens. The user is told of them, and of names found under another letter case: at
-// once, or, with `warnings`, through the texts added there for the caller to show.
+// once, or, with `warnings`, through the texts added there for the caller to show. A save of
+// the project that a kill cut off is finished (or undone) first; that is said in the status line,
+// or, with `status`, put there for the caller's own status text.
 bool LoadProject(IFrame& frame, const QString& path, bool openMain, QString* error = nullptr,
-                 QStringList* warnings = nullptr);
+                 QStringList* warnings = nullptr, QString* status = nullptr);
 
 // Saves the current project to `path`, or to a name asked for when `path` is empty, all or
 // nothing: every file that changes is written and synced beside its target first, and only then

@@ -91,6 +91,7 @@ void RecoveryKeeper::WriteNow()
         base.projectFile = p.filename;
         base.folder = p.dir;
         base.title = p.title;
+        base.number = p.number;
         QSet<QString> open;
         for (EditorWindow* editor : editors) {
             if (editor->Tag != p.number)

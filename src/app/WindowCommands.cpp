@@ -1,12 +1,15 @@
 // The frame's window commands: the structure window, arranging the child windows, the list.
 #include "app/MainFrame.h"
 
+#include "editing/LocationMapWindow.h"
 #include "editing/PlaceListWindow.h"
 #include "editing/StatisticsWindow.h"
 #include "editing/StructureWindow.h"
 #include "platform/ChildWindow.h"
 #include "app/WindowArrangement.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -61,6 +64,12 @@ void MainFrame::showProblems()
 void MainFrame::showStatistics()
 {
     ShowStatistics(*this);
+}
+
+void MainFrame::showLocationMap()
+{
+    // The dragged positions are kept beside the state file, never in the project.
+    ShowLocationMap(*this, statePath().isEmpty() ? QString() : QFileInfo(statePath()).absoluteDir().filePath(QStringLiteral("maps")));
 }
 
 void MainFrame::closeWindow()

@@ -76,19 +76,27 @@ void PlayerTextKeeper::Read(int projectNumber)
         known.Add(word);
     for (const QString& word : std::as_const(skipped_))
         known.Add(word);
+    // The stored bytes are shared, not copied, and decoded on the worker: a project's whole text
+    // never passes through this thread. Only an open editor's lines are taken here.
     QStringList modules;
-    std::vector<QStringList> lines;
+    std::vector<StoredText> stored;
     for (int m = 0; m < index->ModuleCount(); ++m) {
         modules << index->ModuleName(m);
-        lines.push_back(index_.LinesOf(projectNumber, modules.back()));
+        const QString& name = modules.back();
+        if (const StoredText* text = ws.texts.Stored(projectNumber, name); text && !ws.texts.Source(projectNumber, name))
+            stored.push_back(*text);
+        else
+            stored.push_back(StoredText::FromLines(ws.texts.Lines(projectNumber, name)));
     }
     const int generation = ++state.generation;
     workers_.start([this, projectNumber, generation, speller = speller_, known = std::move(known),
-                    modules = std::move(modules), lines = std::move(lines)]() mutable {
+                    modules = std::move(modules), stored = std::move(stored)]() mutable {
         std::vector<ModulePlayerText> texts;
-        texts.reserve(lines.size());
-        for (const QStringList& module : lines)
-            texts.push_back(ReadPlayerText(module, speller.get(), known));
+        texts.reserve(stored.size());
+        for (StoredText& module : stored) {
+            texts.push_back(ReadPlayerText(module.Lines(), speller.get(), known));
+            module = {};
+        }
         QMetaObject::invokeMethod(this, [this, projectNumber, generation, modules = std::move(modules),
                                          texts = std::move(texts)]() mutable {
             RunGuarded([&] { Publish(projectNumber, generation, std::move(modules), std::move(texts)); });

@@ -60,6 +60,29 @@ private Q_SLOTS:
         QVERIFY2(run.out.split(u'\n').filter(QStringLiteral(": ошибка: ")).isEmpty() == (status == 0), qPrintable(run.out));
     }
 
+    // A save cut off by a kill is reported, and the check writes nothing: the files are checked as
+    // they are, the record and the temporary stay for the next open.
+    void aSaveCutOffIsReportedAndLeftAsItIs()
+    {
+        QTemporaryDir dir;
+        const auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        write(QStringLiteral("game.xml"), "<project title=\"P\" author=\"-\" created=\"\">\r\n"
+                                          "<file flag=\"main\">main.pua</file>\r\n</project>\r\n");
+        write(QStringLiteral("main.pua"), ":start\r\nbtn('end', 'x')\r\n:end\r\n");
+        write(QStringLiteral("main.pua.Ab12Cd"), ":start\r\nbtn('nowhere', 'x')\r\n");
+        write(QStringLiteral(".ksalta-save"), "ksalta-save 1\nmain.pua.Ab12Cd main.pua\nend\n");
+        const CheckRun run = RunCheck({dir.filePath(QStringLiteral("game.xml"))});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("предупреждение: сохранение проекта было прервано")), qPrintable(run.out));
+        QVERIFY2(!run.out.contains(QStringLiteral("nowhere")), qPrintable(run.out));
+        for (const char* name : {"main.pua.Ab12Cd", ".ksalta-save"})
+            QVERIFY(QFileInfo::exists(dir.filePath(QString::fromLatin1(name))));
+    }
+
     void aProjectThatCannotBeReadGives2WithTheReason()
     {
         QTemporaryDir dir;

@@ -228,7 +228,7 @@ private Q_SLOTS:
                 ++checked;
             }
         }
-        QCOMPARE(checked, 30);
+        QCOMPARE(checked, 31);
         QCOMPARE(editor->editor->GetLines(), before);
         QCOMPARE(editor->editor->SelText(), QStringLiteral("стр"));
     }

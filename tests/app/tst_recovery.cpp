@@ -228,6 +228,41 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QDir(paths.recovery).filePath(QStringLiteral("running"))));
     }
 
+    // Two projects made the same day in one folder share their title and main file; neither's
+    // unsaved text takes the other's place.
+    void neverSavedProjectsInOneFolderKeepTheirOwnTexts()
+    {
+        const FramePaths paths = Paths(QStringLiteral("new"));
+        Frame f(paths);
+        f.Start();
+        const QString folder = temp.filePath(QStringLiteral("new/игра"));
+        QVERIFY(QDir().mkpath(folder));
+        QList<EditorWindow*> editors;
+        for (const QString& typed : {QStringLiteral("-- первый\r\n"), QStringLiteral("-- второй\r\n")}) {
+            f.prompter->folders.push_back(folder);
+            f->newProject();
+            EditorWindow* editor = nullptr;
+            for (QMdiSubWindow* window : f->ChildWindows())
+                if (auto* e = qobject_cast<EditorWindow*>(window); e && !editors.contains(e))
+                    editor = e;
+            QVERIFY(editor);
+            editor->editor->SetSelText(typed);
+            editors << editor;
+        }
+        QCOMPARE(f->workspace().projects[0].title, f->workspace().projects[1].title);
+        RecoveryKeeper& keeper = f->recovery();
+        QTRY_COMPARE_WITH_TIMEOUT(keeper.Files().size(), 2, RecoveryKeeper::kDelayMs + 3000);
+        keeper.Flush();
+        QSet<QByteArray> texts;
+        for (const QString& name : keeper.Files()) {
+            const std::optional<RecoveryRecord> record = ReadRecord(QDir(paths.recovery).filePath(name));
+            QVERIFY(record);
+            if (record->kind == RecoveryRecord::Kind::Module)
+                texts.insert(record->text);
+        }
+        QCOMPARE(texts, (QSet<QByteArray>{editors[0]->editor->Utf8Text(), editors[1]->editor->Utf8Text()}));
+    }
+
     void anUncleanEndOffersTheTexts_data()
     {
         QTest::addColumn<int>("choice");

@@ -23,7 +23,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
 #include <deque>
 #include <cstdio>
 #include <mutex>
@@ -189,22 +191,42 @@ QStringList GenerationLines(int m, int g)
     return lines;
 }
 
-ProjectFileContent ManyContent(int g)
+ProjectFileContent ManyContent(int g, int modules = kManyModules)
 {
     ProjectFileContent content{QStringLiteral("Много"), QString::number(g), QString(), {{FileFlag::Main, kMain}}};
-    for (int m = 0; m < kManyModules; ++m)
+    for (int m = 0; m < modules; ++m)
         content.files.push_back({FileFlag::Module, ManyModuleName(m)});
     return content;
 }
 
-QString WriteMany(const QString& folder)
+QString WriteMany(const QString& folder, int modules = kManyModules)
 {
     WriteBytes(folder + QStringLiteral("/main.pua"), Lines(GenerationLines(-1, 0)));
-    for (int m = 0; m < kManyModules; ++m)
+    for (int m = 0; m < modules; ++m)
         WriteBytes(FileSystemPath(folder + u'/', ManyModuleName(m)), Lines(GenerationLines(m, 0)));
     const QString path = folder + QStringLiteral("/game.xml");
-    WriteBytes(path, ProjectFileBytes(ManyContent(0)));
+    WriteBytes(path, ProjectFileBytes(ManyContent(0, modules)));
     return path;
+}
+
+// The generation that every file of a project of many modules is in, or -1 when they differ
+// or one is not whole.
+int OneGeneration(const QString& folder, int modules)
+{
+    const QByteArray project = ReadBytes(folder + QStringLiteral("/game.xml"));
+    const QRegularExpressionMatch author =
+        QRegularExpression(QStringLiteral("author=\"(\\d+)\"")).match(QString::fromLatin1(project));
+    if (!author.hasMatch())
+        return -1;
+    const int g = author.captured(1).toInt();
+    if (project != ProjectFileBytes(ManyContent(g, modules)))
+        return -1;
+    for (int m = -1; m < modules; ++m) {
+        const QString path = m < 0 ? folder + u'/' + kMain : FileSystemPath(folder + u'/', ManyModuleName(m));
+        if (ReadBytes(path) != Lines(GenerationLines(m, g)))
+            return -1;
+    }
+    return g;
 }
 
 // Every module of the project in generation g, the author too.
@@ -239,17 +261,27 @@ int RunChild(const QString& mode)
         ChildPrompter::Say(QStringLiteral("marks ") + Marks(frame));
         return 0;
     }
-    if (mode == QLatin1String("save-loop") || mode == QLatin1String("kill-at-rename")) {
+    if (mode == QLatin1String("kill-at-step")) {
+        // One save of generation 1, killed at the writer's step KSALTA_CHILD_STEP (counted over
+        // every file's steps, from 0); with -1 it goes through and says how many steps it took.
         if (!LoadProject(frame, project, false))
             return 2;
-        // Killed at the rename that would replace one more than KSALTA_CHILD_RENAMES files.
-        if (mode == QLatin1String("kill-at-rename"))
-            native::SetFaultHookForTests([left = qEnvironmentVariableIntValue("KSALTA_CHILD_RENAMES")](
-                                             native::Step step, const QString&) mutable {
-                if (step == native::Step::Replace && left-- == 0)
-                    std::raise(SIGKILL);
-                return 0;
-            });
+        auto steps = std::make_shared<std::atomic<int>>(0);
+        native::SetFaultHookForTests([steps, kill = qEnvironmentVariableIntValue("KSALTA_CHILD_STEP")](native::Step,
+                                                                                                   const QString&) {
+            if (steps->fetch_add(1) == kill)
+                std::raise(SIGKILL);
+            return 0;
+        });
+        MakeGeneration(frame, 1);
+        if (!SaveProjectAs(frame, project))
+            return 3;
+        ChildPrompter::Say(QStringLiteral("steps %1").arg(steps->load()));
+        return 0;
+    }
+    if (mode == QLatin1String("save-loop")) {
+        if (!LoadProject(frame, project, false))
+            return 2;
         ChildPrompter::Say(QStringLiteral("ready"));
         for (int g = qEnvironmentVariableIntValue("KSALTA_CHILD_FROM");; ++g) {
             MakeGeneration(frame, g);
@@ -438,7 +470,9 @@ private Q_SLOTS:
     }
 
     // The same with real failures of the system, failwrite in a child that runs the project
-    // (F9): a disk that fills up 4 KiB into the module, an fsync that fails at either file.
+    // (F9): a disk that fills up 4 KiB into the module, an fsync that fails at either file, and
+    // the project folder's fsync (once the files' four syncs, the record's among them, are done)
+    // before the replacing and after it: a rename that is not on the disk fails the save too.
     void realFaultsInAChildSaveNothingAndRunNothing_data()
     {
         QTest::addColumn<QString>("op");
@@ -447,14 +481,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorName");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("partly"); // the failure came while the files replaced their targets
         QTest::newRow("disk full 4 KiB into the module") << "write" << "util.pua." << "4096" << "ENOSPC"
-                                                         << "lib/util.pua" << "на диске нет места";
+                                                         << "lib/util.pua" << "на диске нет места" << false;
         QTest::newRow("fsync of the main file") << "fsync" << "main.pua." << "0" << "EIO" << "main.pua"
-                                                << "ошибка ввода-вывода";
+                                                << "ошибка ввода-вывода" << false;
         QTest::newRow("fsync of the project file") << "fsync" << "game.xml." << "0" << "EIO" << "game.xml"
-                                                   << "ошибка ввода-вывода";
+                                                   << "ошибка ввода-вывода" << false;
         QTest::newRow("rename of the project file") << "rename" << "game.xml" << "0" << "EIO" << "game.xml"
-                                                    << "ошибка ввода-вывода";
+                                                    << "ошибка ввода-вывода" << true;
+        QTest::newRow("fsync of the folder before the replacing")
+            << "fsync" << "<folder>" << "4" << "EIO" << "game.xml" << "на диск: ошибка ввода-вывода" << false;
+        QTest::newRow("fsync of a folder after the replacing")
+            << "fsync" << "<folder>" << "5" << "EIO" << "game.xml" << "на диск: ошибка ввода-вывода" << true;
     }
     void realFaultsInAChildSaveNothingAndRunNothing()
     {
@@ -467,7 +506,9 @@ private Q_SLOTS:
         QFETCH(QString, errorName);
         QFETCH(QString, failing);
         QFETCH(QString, reason);
+        QFETCH(bool, partly);
         QTemporaryDir tmp;
+        path.replace(QStringLiteral("<folder>"), tmp.path());
         const QString xml = WriteGame(tmp.path(), 2000); // util: some 60 KiB
         const QMap<QString, QByteArray> before = Snapshot(tmp.path());
         const QString log = tmp.filePath(QStringLiteral("failwrite.log"));
@@ -484,7 +525,7 @@ private Q_SLOTS:
         QCOMPARE(child->exitCode(), 0);
         QVERIFY2(QFile::exists(log), qPrintable(said)); // the fault did come
         const QString file = QDir::toNativeSeparators(tmp.filePath(failing));
-        if (op == QLatin1String("rename")) {
+        if (partly) {
             // Every module is safe and replaced; the project file stays old.
             QVERIFY2(said.contains(QStringLiteral("сохранён не полностью: не удалось заменить файл \"%1\"").arg(file)),
                      qPrintable(said));
@@ -498,7 +539,7 @@ private Q_SLOTS:
         QVERIFY2(!said.contains(QStringLiteral("started")), qPrintable(said));
         QMap<QString, QByteArray> now = Snapshot(tmp.path());
         now.remove(QStringLiteral("failwrite.log"));
-        if (op == QLatin1String("rename")) {
+        if (partly) {
             QCOMPARE(now.value(QStringLiteral("game.xml")), before.value(QStringLiteral("game.xml")));
             QVERIFY(now.value(QStringLiteral("main.pua")) != before.value(QStringLiteral("main.pua")));
             QCOMPARE(now.keys(), before.keys());
@@ -508,59 +549,77 @@ private Q_SLOTS:
 #endif
     }
 
-    // A kill at a fixed point of a save of 200 modules: while the temporaries are written, before
-    // the first one replaces its target, every file is old; while they replace their targets,
-    // every file is whole, those replaced new and the rest old, the project file among the old.
-    void aKillAtAFixedPointOfTheSaveLeavesEveryFileWhole_data()
+    // A kill at every step of a save of 50 modules (every file's creation, write, sync, close and
+    // rename, and the folders' syncs): after the next open, every file is old or every file is
+    // new, no temporary and no record of the save is left, and the status line says which.
+    void aKillAtEveryStepOfASaveLeavesAllOldOrAllNewAfterTheNextOpen()
     {
-        QTest::addColumn<int>("renames"); // files replaced before the kill
-        QTest::newRow("before the replacing starts") << 0;
-        QTest::newRow("after 100 files are replaced") << 100;
-        QTest::newRow("before the project file") << kManyModules + 1;
-    }
-    void aKillAtAFixedPointOfTheSaveLeavesEveryFileWhole()
-    {
-        QFETCH(int, renames);
-        QTemporaryDir tmp;
-        const QString xml = WriteMany(tmp.path());
-        const QMap<QString, QByteArray> before = Snapshot(tmp.path());
-        const auto child = StartChild(QStringLiteral("kill-at-rename"),
-                                      {{QStringLiteral("KSALTA_CHILD_PROJECT"), xml},
-                                       {QStringLiteral("KSALTA_CHILD_FROM"), QStringLiteral("1")},
-                                       {QStringLiteral("KSALTA_CHILD_RENAMES"), QString::number(renames)}});
-        QVERIFY(child->waitForFinished(60000));
-        const QString said = QString::fromUtf8(child->readAllStandardOutput());
-        QVERIFY2(said.contains(QStringLiteral("ready")) && !said.contains(QStringLiteral("saved")), qPrintable(said));
-        QCOMPARE(child->exitStatus(), QProcess::CrashExit);
-        // The temporaries of the killed save are there, one beside each file not replaced yet.
-        QMap<QString, QByteArray> after = Snapshot(tmp.path());
-        const QStringList left = Temporaries(tmp.path());
-        QCOMPARE(left.size(), kManyModules + 2 - renames);
-        for (const QString& temporary : left)
-            after.remove(QDir(tmp.path()).relativeFilePath(temporary));
-        QCOMPARE(after.keys(), before.keys());
-        QCOMPARE(after.value(QStringLiteral("game.xml")), before.value(QStringLiteral("game.xml")));
-        int fresh = 0;
-        for (int m = -1; m < kManyModules; ++m) {
-            const QString name = m < 0 ? kMain : QString(ManyModuleName(m)).replace(u'\\', u'/');
-            const QByteArray bytes = after.value(name);
-            if (bytes == Lines(GenerationLines(m, 1)))
-                ++fresh;
-            else
-                QCOMPARE(bytes, before.value(name));
+        constexpr int kModules = 50;
+        const auto start = [&](const QString& folder, int step) {
+            return StartChild(QStringLiteral("kill-at-step"), {{QStringLiteral("KSALTA_CHILD_PROJECT"), WriteMany(folder, kModules)},
+                                                               {QStringLiteral("KSALTA_CHILD_STEP"), QString::number(step)}});
+        };
+        int steps = 0;
+        {
+            QTemporaryDir tmp;
+            const auto child = start(tmp.path(), -1);
+            QVERIFY(child->waitForFinished(60000));
+            const QString said = QString::fromUtf8(child->readAllStandardOutput());
+            QVERIFY2(said.startsWith(QStringLiteral("steps ")), qPrintable(said));
+            steps = said.section(u' ', 1).trimmed().toInt();
+            QCOMPARE(OneGeneration(tmp.path(), kModules), 1);
         }
-        QCOMPARE(fresh, renames);
+        QVERIFY(steps > 5 * (kModules + 1));
+
+        int completed = 0;
+        int undone = 0;
+        constexpr int kAtOnce = 6;
+        for (int from = 0; from < steps; from += kAtOnce) {
+            std::vector<std::unique_ptr<QTemporaryDir>> folders;
+            std::vector<std::unique_ptr<QProcess>> children;
+            for (int step = from; step < std::min(steps, from + kAtOnce); ++step) {
+                folders.push_back(std::make_unique<QTemporaryDir>());
+                children.push_back(start(folders.back()->path(), step));
+            }
+            for (std::size_t k = 0; k < children.size(); ++k) {
+                const int step = from + int(k);
+                QVERIFY(children[k]->waitForFinished(60000));
+                QVERIFY2(children[k]->exitStatus() == QProcess::CrashExit, qPrintable(QString::number(step)));
+                const QString folder = folders[k]->path();
+                DiskFrame f;
+                f.Open(folder + QStringLiteral("/game.xml"));
+                QVERIFY2(f.prompter->asked.size() == 1, qPrintable(f.prompter->asked.join(u'\n'))); // the open dialog only
+                const int generation = OneGeneration(folder, kModules);
+                const QString status = f.frame->StatusText();
+                QVERIFY2(generation == 0 || generation == 1, qPrintable(QStringLiteral("step %1").arg(step)));
+                QVERIFY2(Temporaries(folder).isEmpty(), qPrintable(Temporaries(folder).join(u' ')));
+                QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.ksalta-save")));
+                QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.ksalta-save-begun")));
+                // What was loaded is what is on disk now.
+                QCOMPARE(f.P().author, QString::number(generation));
+                if (status.contains(QStringLiteral("Прерванное сохранение завершено"))) {
+                    QCOMPARE(generation, 1);
+                    ++completed;
+                } else if (status.contains(QStringLiteral("Прерванное сохранение отменено"))) {
+                    QCOMPARE(generation, 0);
+                    ++undone;
+                } else {
+                    QCOMPARE(status, QStringLiteral("Проект [game.xml] открыт"));
+                }
+            }
+        }
+        qInfo("%d kills: %d saves completed at the next open, %d undone", steps, completed, undone);
+        QVERIFY(completed > kModules && undone > kModules);
     }
 
-    // Kills at random moments of saves of 200 modules, over and over: every file is whole, one
-    // generation or another, and no module is older than the project file, which goes last.
+    // Kills at random moments of saves of 200 modules, over and over: after the next open every
+    // file is of one generation, and nothing is left beside them.
     void killsInTheMiddleOfSavesLeaveEveryFileWhole()
     {
         QTemporaryDir tmp;
         const QString xml = WriteMany(tmp.path());
         QRandomGenerator random(20);
         int next = 1;
-        int mixed = 0; // kills that came while modules were being replaced
         for (int kill = 0; kill < 10; ++kill) {
             const auto child = StartChild(QStringLiteral("save-loop"),
                                           {{QStringLiteral("KSALTA_CHILD_PROJECT"), xml},
@@ -570,11 +629,13 @@ private Q_SLOTS:
             QTest::qSleep(int(random.bounded(40, 600)));
             Kill(*child);
 
-            // What a killed save leaves beside the files: its temporaries, nothing else.
-            const QStringList left = Temporaries(tmp.path());
-            QVERIFY(left.size() <= kManyModules + 2);
-            for (const QString& temporary : left)
-                QVERIFY(QFile::remove(temporary));
+            // The next open finishes or undoes what the kill cut off, and leaves nothing beside.
+            {
+                DiskFrame f;
+                f.Open(xml);
+                QVERIFY2(f.prompter->asked.size() == 1, qPrintable(f.prompter->asked.join(u'\n'))); // the open dialog only
+            }
+            QVERIFY2(Temporaries(tmp.path()).isEmpty(), qPrintable(Temporaries(tmp.path()).join(u' ')));
             const QByteArray project = ReadBytes(xml);
             const QRegularExpressionMatch author =
                 QRegularExpression(QStringLiteral("author=\"(\\d+)\"")).match(QString::fromLatin1(project));
@@ -592,11 +653,10 @@ private Q_SLOTS:
                 generations.insert(generation);
                 newest = std::max(newest, generation);
             }
-            if (generations.size() > 1)
-                ++mixed;
+            QCOMPARE(generations.size(), qsizetype(1));
             next = newest + 1;
         }
-        qInfo("%d of 10 kills came while the modules were being replaced; generation %d reached", mixed, next - 1);
+        qInfo("generation %d reached in 10 kills", next - 1);
         QVERIFY(next > 1); // some saves did go through
     }
 
@@ -684,6 +744,45 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(outside + QStringLiteral("/secret.txt")), QByteArray("secret\n"));
         QVERIFY2(f.prompter->asked.join(u' ').contains(QStringLiteral("за пределы папки проекта")),
                  qPrintable(f.prompter->asked.join(u' ')));
+#endif
+    }
+
+    // A link to a folder inside the project ("dirloop -> ."): an entry through it that leads to
+    // a file already in the project is refused and named, and kept in the project file; a save
+    // writes that file once, from the first entry's text.
+    void aSecondEntryOfTheSameFileIsRefusedAndKept()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("symbolic links need no privilege on Unix only");
+#else
+        DiskFrame f;
+        QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("main.pua")), "p 'main'\r\n"));
+        QVERIFY(WriteBytes(f.tmp.filePath(QStringLiteral("m001.pua")), "p 'm001'\r\n"));
+        QVERIFY(QFile::link(QStringLiteral("."), f.tmp.filePath(QStringLiteral("dirloop"))));
+        const QByteArray xml = "<project title=\"P\" author=\"-\" created=\"\">\r\n"
+                               "<file flag=\"main\">main.pua</file>\r\n"
+                               "<file flag=\"module\">m001.pua</file>\r\n"
+                               "<file flag=\"module\">dirloop\\dirloop\\m001.pua</file>\r\n"
+                               "<file flag=\"module\">dirloop\\main.pua</file>\r\n"
+                               "</project>\r\n";
+        const QString game = f.tmp.filePath(QStringLiteral("game.xml"));
+        QVERIFY(WriteBytes(game, xml));
+        f.Open(game);
+        QCOMPARE(f.prompter->asked.size(), 2);
+        const QString told = f.prompter->asked[1];
+        QVERIFY2(told.contains(QStringLiteral("\"dirloop\\dirloop\\m001.pua\" (тот же файл, что и \"m001.pua\")")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("\"dirloop\\main.pua\" (тот же файл, что и \"main.pua\")")), qPrintable(told));
+        QCOMPARE(f.Children(f.P().modulesNode), QStringList{QStringLiteral("m001.pua")});
+        QCOMPARE(f.ws().texts.TextCount(), 2);
+
+        f.SetText(QStringLiteral("m001.pua"), 1, QStringList{QStringLiteral("p 'новое'")});
+        f.P().modified = true;
+        f.prompter->asked.clear();
+        f.Save();
+        QCOMPARE(f.prompter->asked, QStringList());
+        QCOMPARE(ReadBytes(game), xml);
+        QCOMPARE(ReadBytes(f.tmp.filePath(QStringLiteral("m001.pua"))), ToAnsi(QStringLiteral("p 'новое'\r\n")));
 #endif
     }
 

@@ -1,7 +1,8 @@
-// The editor as the find routines see it: a search without case finds at the positions that a
-// search of Text() without case finds, wherever it starts, and sees every change made through
-// the target.
+// The editor as the find routines see it: a search with or without case finds at the positions
+// that a search of Text() finds, wherever it starts, and sees every change made through the
+// target.
 #include "editing/EditorFindTarget.h"
+#include "editing/core/FindText.h"
 #include "platform/CodeEditor.h"
 
 #include <QtTest>
@@ -11,35 +12,60 @@ using namespace Qt::StringLiterals;
 class TstFindTarget : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void withoutCaseAgreesWithText_data()
+    // One table for the editor's own search and the find target over it, with and without
+    // case: each agrees with a search of Text() wherever it starts, inside line ends, past the
+    // text, across characters of several bytes and outside the BMP, and into the line end that
+    // Text() adds after the last line.
+    void findAgreesWithText_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matchCase");
+        const QStringList plain{u"привет мир"_s, u"\U0001F600 мир"_s, QString(), u"мир"_s};
+        QTest::newRow("case: cyrillic after a character outside the BMP") << plain << u"мир"_s << true;
+        QTest::newRow("case: a line end") << plain << u"\r\n"_s << true;
+        QTest::newRow("case: across a line end") << plain << u"р\r\n\U0001F600"_s << true;
+        QTest::newRow("case: starting with the LF of a line end") << plain << u"\nмир"_s << true;
+        QTest::newRow("case: into the line end after the last line") << plain << u"мир\r\n"_s << true;
+        QTest::newRow("case: the line end after the last line alone") << QStringList{u"a"_s} << u"\n"_s << true;
+        QTest::newRow("case: a text ending in an empty line") << QStringList{u"ab"_s, QString()} << u"\r\n"_s << true;
+        QTest::newRow("case: nowhere") << plain << u"мира"_s << true;
+        QTest::newRow("case: an empty pattern") << plain << QString() << true;
+        QTest::newRow("case: an empty editor") << QStringList{} << u"a"_s << true;
+
         const QStringList mixed{u"Привет МИР"_s, u"\U0001F600 мИр Ёж"_s, QString(), u"ЁЖ ёж"_s};
-        QTest::newRow("cyrillic after a character outside the BMP") << mixed << u"мир"_s;
-        QTest::newRow("yo in both cases") << mixed << u"ёЖ"_s;
-        QTest::newRow("across a line end") << mixed << u"Ж\r\nёж"_s;
-        QTest::newRow("into the line end after the last line") << mixed << u"ЁЖ\r\n"_s;
-        QTest::newRow("a line end alone") << mixed << u"\r\n"_s;
-        QTest::newRow("latin") << QStringList{u"Foo foo"_s, u"FOO"_s} << u"fOO"_s;
-        QTest::newRow("a text ending in an empty line") << QStringList{u"Ab"_s, QString()} << u"aB\r\n"_s;
-        QTest::newRow("a NUL character before the match")
-            << QStringList{u"a"_s + QChar(0) + u"Б"_s, u"б"_s} << u"б"_s;
-        QTest::newRow("nowhere") << mixed << u"мира"_s;
-        QTest::newRow("an empty editor") << QStringList{} << u"a"_s;
+        QTest::newRow("no case: cyrillic after a character outside the BMP") << mixed << u"мир"_s << false;
+        QTest::newRow("no case: yo in both cases") << mixed << u"ёЖ"_s << false;
+        QTest::newRow("no case: across a line end") << mixed << u"Ж\r\nёж"_s << false;
+        QTest::newRow("no case: into the line end after the last line") << mixed << u"ЁЖ\r\n"_s << false;
+        QTest::newRow("no case: a line end alone") << mixed << u"\r\n"_s << false;
+        QTest::newRow("no case: latin") << QStringList{u"Foo foo"_s, u"FOO"_s} << u"fOO"_s << false;
+        QTest::newRow("no case: a text ending in an empty line") << QStringList{u"Ab"_s, QString()} << u"aB\r\n"_s << false;
+        QTest::newRow("no case: a NUL character before the match")
+            << QStringList{u"a"_s + QChar(0) + u"Б"_s, u"б"_s} << u"б"_s << false;
+        QTest::newRow("no case: nowhere") << mixed << u"мира"_s << false;
+        QTest::newRow("no case: an empty editor") << QStringList{} << u"a"_s << false;
     }
 
-    void withoutCaseAgreesWithText()
+    void findAgreesWithText()
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, pattern);
+        QFETCH(bool, matchCase);
         CodeEditor edit;
         edit.SetLines(lines);
         const EditorFindTarget target(edit);
         const QString text = edit.Text();
+        const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        // Every start, from before the top to past the end.
         for (int from = -1; from <= text.size() + 3; ++from) {
-            QCOMPARE(target.Find(pattern, from, Qt::CaseInsensitive), FindNext(text, pattern, from, Qt::CaseInsensitive));
+            const int want = FindNext(text, pattern, from, sensitivity);
+            QVERIFY2(target.Find(pattern, from, sensitivity) == want,
+                     qPrintable(QStringLiteral("from %1: %2, not %3").arg(from).arg(target.Find(pattern, from, sensitivity)).arg(want)));
+            // The target's search with case is the editor's own.
             QCOMPARE(target.Find(pattern, from, Qt::CaseSensitive), edit.Find(pattern, from));
+            if (matchCase)
+                QCOMPARE(edit.Find(pattern, from), want);
         }
     }
 

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -64,14 +67,15 @@ QStringList Entries(const QString& folder)
 
 // Injects one fault through the writer's seam while it lives: `step` fails with `error` for the
 // paths that contain `text`. Records every step it saw, in order.
+// The first `spared` such steps still succeed.
 class Fault {
 public:
-    Fault(native::Step step, QString text, int error = 28 /* ENOSPC */)
+    Fault(native::Step step, QString text, int error = 28 /* ENOSPC */, int spared = 0)
     {
-        native::SetFaultHookForTests([this, step, text, error](native::Step seen, const QString& path) {
+        native::SetFaultHookForTests([this, step, text, error, spared](native::Step seen, const QString& path) {
             const std::lock_guard<std::mutex> hold(lock_);
             steps_.push_back({seen, path});
-            return seen == step && path.contains(text) ? error : 0;
+            return seen == step && path.contains(text) && matched_++ >= spared ? error : 0;
         });
     }
     ~Fault() { native::SetFaultHookForTests({}); }
@@ -86,9 +90,17 @@ public:
         return paths;
     }
 
+    // Every step seen, in the order they came.
+    std::vector<std::pair<native::Step, QString>> Steps()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return steps_;
+    }
+
 private:
     std::mutex lock_;
     std::vector<std::pair<native::Step, QString>> steps_;
+    int matched_ = 0;
 };
 
 // Three files in a folder, holding "old N"; the set that gives them "new N".
@@ -465,3 +477,410 @@ TEST(BackgroundFileWriter, WritesTheNewestBytesWithoutMakingTheCallerWait)
     }
     EXPECT_FALSE(told.isEmpty());
 }
+
+// The order of the steps: each temporary made, written, synced and closed before any target is
+// replaced; the folders of the others synced before the last file goes in, its own after.
+TEST(WriteFilesWhole, SyncsEveryTemporaryBeforeTheFirstRenameAndTheFoldersBeforeTheLast)
+{
+    ThreeFiles f;
+    Fault watch(native::Step::Create, QStringLiteral("<nothing>"));
+    ASSERT_TRUE(WriteFilesWhole(f.set).ok());
+    const auto steps = watch.Steps();
+    const auto at = [&](native::Step step, const QString& text, bool last = false) {
+        int found = -1;
+        for (int i = 0; i < int(steps.size()); ++i)
+            if (steps[std::size_t(i)].first == step && steps[std::size_t(i)].second.contains(text)
+                && (found < 0 || last))
+                found = i;
+        return found;
+    };
+    const auto count = [&](native::Step step) {
+        return std::count_if(steps.begin(), steps.end(), [step](const auto& s) { return s.first == step; });
+    };
+    EXPECT_EQ(count(native::Step::Create), 3);
+    EXPECT_EQ(count(native::Step::Sync), 3);
+    EXPECT_EQ(count(native::Step::Close), 3);
+    EXPECT_EQ(count(native::Step::Replace), 3);
+    const int firstReplace = at(native::Step::Replace, QString());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString temporary = QFileInfo(f.names[i]).fileName() + u'.';
+        const int created = at(native::Step::Create, temporary);
+        const int written = at(native::Step::Write, temporary);
+        const int synced = at(native::Step::Sync, temporary);
+        const int closed = at(native::Step::Close, temporary);
+        ASSERT_GE(created, 0);
+        EXPECT_LT(created, written);
+        EXPECT_LT(written, synced);
+        EXPECT_LT(synced, closed);
+        EXPECT_LT(closed, firstReplace);
+    }
+    const QString root = RealPath(f.dir.path());
+    const int lastReplace = at(native::Step::Replace, RealPath(f.Path(2)));
+    EXPECT_EQ(lastReplace, at(native::Step::Replace, QString(), true));
+    const int libSynced = at(native::Step::SyncFolder, root + QStringLiteral("/lib"));
+    EXPECT_GT(libSynced, at(native::Step::Replace, RealPath(f.Path(1))));
+    EXPECT_LT(libSynced, lastReplace);
+    EXPECT_LT(at(native::Step::SyncFolder, root), lastReplace);
+    EXPECT_GT(at(native::Step::SyncFolder, root, true), lastReplace);
+    EXPECT_EQ(steps.back().first, native::Step::SyncFolder);
+}
+
+// The folder of the last file, synced after it went in, fails: the save is not safe on the disk
+// and says so, naming every file as new already.
+TEST(WriteFilesWhole, AFolderThatCannotBeSyncedAfterTheLastFileFailsTheSet)
+{
+    ThreeFiles f;
+    // lib/util.pua, then game.xml: lib is synced before game.xml goes in (the one sync spared,
+    // its path holds the project folder's), the project folder after.
+    const std::vector<FileBytes> set{f.set[1], f.set[2]};
+    const Fault fault(native::Step::SyncFolder, RealPath(f.dir.path()), 5, 1);
+    const FileSetResult result = WriteFilesWhole(set);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.replacing);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(result.replaced, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("ошибка ввода-вывода"))) << result.reason.toStdString();
+    EXPECT_EQ(f.State(), (QStringList{QStringLiteral("old 0"), QStringLiteral("new 1"), QStringLiteral("new 2")}) + kNew.mid(3));
+}
+
+// Sets around the size of a batch of temporaries: every file written, and a fault at the first,
+// at either side of a batch's end, or at the last leaves every file old and no temporary.
+TEST(WriteFilesWhole, SetsAroundTheBatchSizeAreAllOrNothing)
+{
+    for (const int size : {0, 1, 2, 127, 128, 129, 257}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        std::vector<QByteArray> olds, news;
+        std::vector<FileBytes> set;
+        for (int i = 0; i < size; ++i) {
+            olds.push_back("old " + QByteArray::number(i));
+            news.push_back(i % 2 ? QByteArray() : "new " + QByteArray::number(i)); // empty files too
+        }
+        for (int i = 0; i < size; ++i) {
+            set.push_back({dir.filePath(QStringLiteral("m%1.pua").arg(i)), olds[std::size_t(i)]});
+            Write(set.back().path, olds[std::size_t(i)]);
+        }
+        for (const int failing : {0, 127, 128, size - 1}) {
+            if (failing < 0 || failing >= size)
+                continue;
+            SCOPED_TRACE(failing);
+            for (const native::Step step : {native::Step::Create, native::Step::Sync}) {
+                for (int i = 0; i < size; ++i)
+                    set[std::size_t(i)].bytes = news[std::size_t(i)];
+                Fault fault(step, QStringLiteral("/m%1.pua.").arg(failing));
+                const FileSetResult result = WriteFilesWhole(set);
+                EXPECT_EQ(result.failed, failing);
+                // Once a batch failed, no later batch is written.
+                if (step == native::Step::Sync)
+                    EXPECT_EQ(fault.Paths(native::Step::Create).size(), std::min(size, (failing / 128 + 1) * 128));
+                EXPECT_FALSE(result.replacing);
+                for (int i = 0; i < size; ++i)
+                    EXPECT_EQ(Read(set[std::size_t(i)].path), olds[std::size_t(i)]) << i;
+                EXPECT_EQ(Entries(dir.path()).size(), size);
+            }
+        }
+        for (int i = 0; i < size; ++i)
+            set[std::size_t(i)].bytes = news[std::size_t(i)];
+        const FileSetResult result = WriteFilesWhole(set);
+        ASSERT_TRUE(result.ok()) << result.reason.toStdString();
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(Read(set[std::size_t(i)].path), news[std::size_t(i)]) << i;
+        EXPECT_EQ(Entries(dir.path()).size(), size);
+    }
+}
+
+// A content file copied over an old one: a failure at any step of the copy is told and leaves
+// the old file, its date and no temporary; only a copy synced to the disk replaces it.
+TEST(CopyFileKeepDate, AFaultAtAnyStepLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("fon.jpg"));
+    Write(source, QByteArray(3 << 20, 's'));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p")));
+    const QString target = dir.filePath(QStringLiteral("p/fon.jpg"));
+    Write(target, "old");
+    const QDateTime oldDate = QFileInfo(target).lastModified();
+    const std::pair<native::Step, const char*> steps[] = {{native::Step::Create, "создание временного файла"},
+                                                          {native::Step::Write, "запись"},
+                                                          {native::Step::Sync, "сброс данных на диск"},
+                                                          {native::Step::Close, "закрытие"},
+                                                          {native::Step::Replace, "ошибка ввода-вывода"}};
+    for (const auto& [step, told] : steps) {
+        SCOPED_TRACE(told);
+        const Fault fault(step, QStringLiteral("/p/fon.jpg"), 5 /* EIO */);
+        QString error;
+        EXPECT_FALSE(CopyFileKeepDate(source, target, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(told))) << error.toStdString();
+        EXPECT_EQ(Read(target), "old");
+        EXPECT_EQ(QFileInfo(target).lastModified(), oldDate);
+        EXPECT_EQ(Entries(dir.filePath(QStringLiteral("p"))), QStringList{QStringLiteral("fon.jpg")});
+    }
+    QString error;
+    ASSERT_TRUE(CopyFileKeepDate(source, target, &error)) << error.toStdString();
+    EXPECT_EQ(Read(target).size(), 3 << 20);
+}
+
+// A file is read whole up to the limit and refused beyond it, at sizes around powers of two,
+// an empty one too; one holds exactly its bytes, no more and no fewer.
+TEST(ReadRegularFile, ReadsUpToTheLimitAndNoFurther)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.pua"));
+    for (const qsizetype limit : {1, 4096, 65536}) {
+        for (const qsizetype size : {qsizetype(0), limit - 1, limit, limit + 1, 2 * limit}) {
+            if (size < 0)
+                continue;
+            SCOPED_TRACE(std::to_string(size) + " of " + std::to_string(limit));
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (qsizetype i = 0; i < size; ++i)
+                bytes[i] = char('a' + i % 26);
+            Write(path, bytes);
+            QByteArray read = "<before>";
+            QString reason;
+            const ReadResult result = ReadRegularFile(path, limit, &read, &reason);
+            EXPECT_EQ(result, size <= limit ? ReadResult::Read : ReadResult::TooLarge);
+            if (result == ReadResult::Read)
+                EXPECT_EQ(read, bytes);
+            EXPECT_TRUE(FileHolds(path, bytes));
+            EXPECT_EQ(FileHolds(path, bytes + 'z'), false);
+            if (size > 0) {
+                EXPECT_FALSE(FileHolds(path, bytes.left(size - 1)));
+                QByteArray other = bytes;
+                other[size - 1] = '!';
+                EXPECT_FALSE(FileHolds(path, other));
+            }
+        }
+    }
+}
+
+#ifdef Q_OS_LINUX
+// A file whose size says nothing of what it holds (the system's own, of size 0) is read on to
+// its end, however far the buffer has to grow, and refused past the limit.
+TEST(ReadRegularFile, ReadsAFileThatHoldsMoreThanItsSizeSays)
+{
+    const QString path = QStringLiteral("/proc/self/maps");
+    ASSERT_EQ(QFileInfo(path).size(), 0);
+    QByteArray bytes;
+    QString reason;
+    ASSERT_EQ(ReadRegularFile(path, 1 << 24, &bytes, &reason), ReadResult::Read) << reason.toStdString();
+    EXPECT_GT(bytes.size(), 1000);
+    EXPECT_TRUE(bytes.endsWith('\n'));
+    EXPECT_EQ(bytes.count('\n'), bytes.split('\n').size() - 1);
+    EXPECT_EQ(ReadRegularFile(path, 100, &bytes, &reason), ReadResult::TooLarge);
+}
+#endif
+
+TEST(WriteFileWhole, WritesAnEmptyFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.pua"));
+    Write(path, "old");
+    QString error;
+    ASSERT_TRUE(WriteFileWhole(path, QByteArrayView(), &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("empty.pua")});
+}
+
+#ifdef KSALTA_FAILWRITE
+namespace {
+
+// The three files of a set as ThreeFiles names them, below `folder`.
+std::vector<QByteArray> ChildSet(const QString& folder, std::vector<FileBytes>* set)
+{
+    std::vector<QByteArray> bytes;
+    const char* names[] = {"main.pua", "lib/util.pua", "game.xml"};
+    for (int i = 0; i < 3; ++i)
+        bytes.push_back("new " + QByteArray::number(i) + QByteArray(5000, 'x'));
+    for (int i = 0; i < 3; ++i)
+        set->push_back({folder + u'/' + QString::fromLatin1(names[i]), bytes[std::size_t(i)]});
+    return bytes;
+}
+
+// Run as a child (KSALTA_WRITE_CHILD names the folder): writes the set once, prints what came
+// of it and ends before any test runs.
+const bool kChild = [] {
+    const QByteArray folder = qgetenv("KSALTA_WRITE_CHILD");
+    if (folder.isEmpty())
+        return false;
+    std::vector<FileBytes> set;
+    const std::vector<QByteArray> bytes = ChildSet(QString::fromLocal8Bit(folder), &set);
+    const FileSetResult result = WriteFilesWhole(set);
+    QByteArray replaced;
+    for (const int i : result.replaced)
+        replaced += QByteArray::number(i);
+    std::printf("failed=%d replacing=%d replaced=%s reason=%s\n", result.failed, int(result.replacing),
+                replaced.constData(), result.reason.toUtf8().constData());
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+} // namespace
+
+// Real faults of the system calls, made by the fault library in a child process: each is told
+// with the step and the system's reason, and leaves every old file whole and no temporary.
+TEST(WriteFilesWhole, RealFaultsOfEachStepAreToldAndChangeNothing)
+{
+    struct Row {
+        const char* op;
+        const char* path;
+        const char* after;
+        const char* told; // the child's line, from "failed="
+        int newFiles;     // how many of the first files are new afterwards
+    };
+    const Row rows[] = {
+        {"open", "game.xml.", "0", "failed=2 replacing=0 replaced= reason=создание временного файла: ", 0},
+        {"write", "util.pua.", "0", "failed=1 replacing=0 replaced= reason=запись (записано 0 байт из 5005)", 0},
+        {"write", "game.xml.", "4096", "failed=2 replacing=0 replaced= reason=запись (записано 4096 байт из 5005)", 0},
+        {"fsync", "main.pua.", "0", "failed=0 replacing=0 replaced= reason=сброс данных на диск", 0},
+        {"rename", "util.pua", "0", "failed=1 replacing=1 replaced=0 reason=", 1},
+        {"rename", "game.xml", "0", "failed=2 replacing=1 replaced=01 reason=", 2},
+        // The temporary's sync spared, then the folder's after its file went in.
+        {"fsync", "/lib", "1", "failed=2 replacing=1 replaced=01 reason=", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.op) + " " + row.path);
+        ThreeFiles f;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KSALTA_WRITE_CHILD"), f.dir.path());
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KSALTA_FAILWRITE));
+        env.insert(QStringLiteral("FAILWRITE_OP"), QString::fromLatin1(row.op));
+        env.insert(QStringLiteral("FAILWRITE_PATH"), QString::fromLatin1(row.path));
+        env.insert(QStringLiteral("FAILWRITE_AFTER"), QString::fromLatin1(row.after));
+        env.insert(QStringLiteral("FAILWRITE_ERRNO"), QStringLiteral("EIO"));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(row.told))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("ошибка ввода-вывода"))) << line.toStdString();
+        const QStringList state = f.State();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(state[i], (i < row.newFiles ? kNew : kOld)[i]) << i;
+        EXPECT_EQ(state.mid(3), kOld.mid(3)); // no temporary in either folder
+    }
+}
+#endif
+
+// ---- a save cut off by a kill --------------------------------------------------------------
+
+namespace {
+
+// A folder with main.pua ("old"), its temporary main.pua.Ab12Cd ("new"), a file of the user's
+// that looks like a temporary, and a record of a save whose lines are given.
+struct CutOffSave {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    QString target = dir.filePath(QStringLiteral("main.pua"));
+    QString temporary = target + QStringLiteral(".Ab12Cd");
+    QString users = dir.filePath(QStringLiteral("notes.txt.Zz99zz"));
+
+    CutOffSave(const QString& record, const QByteArray& text)
+    {
+        Write(target, "old");
+        Write(temporary, "new");
+        Write(users, "mine");
+        Write(dir.filePath(record), text);
+    }
+};
+
+} // namespace
+
+TEST(FinishInterruptedSave, FinishesOrUndoesOnlyWhatItsRecordNames)
+{
+    struct Row {
+        const char* name;
+        const char* record;
+        QByteArray text;
+        InterruptedSave::Kind kind;
+        QByteArray main;       // main.pua afterwards
+        bool temporaryLeft;
+        bool recordLeft;
+    };
+    const QByteArray pair = "main.pua.Ab12Cd main.pua\n";
+    const Row rows[] = {
+        {"a synced save replaces", ".ksalta-save", "ksalta-save 1\n" + pair + "end\n", InterruptedSave::Kind::Completed,
+         "new", false, false},
+        {"a begun save is undone", ".ksalta-save-begun", "ksalta-save 1\n" + pair + "end\n",
+         InterruptedSave::Kind::Undone, "old", false, false},
+        {"a begun record cut off names nothing made", ".ksalta-save-begun", "ksalta-save 1\n" + pair,
+         InterruptedSave::Kind::None, "old", true, false},
+        {"a damaged synced record is refused", ".ksalta-save", "ksalta-save 1\n" + pair,
+         InterruptedSave::Kind::Refused, "old", true, true},
+        {"a path outside the folder is refused", ".ksalta-save",
+         "ksalta-save 1\n" + pair + "../x.pua.Ab12Cd ../x.pua\nend\n", InterruptedSave::Kind::Refused, "old", true, true},
+        {"a file that is no temporary of its target is refused", ".ksalta-save",
+         "ksalta-save 1\nnotes.txt.Zz99zz main.pua\nend\n", InterruptedSave::Kind::Refused, "old", true, true},
+        {"a record of another program is refused", ".ksalta-save", "hello\n", InterruptedSave::Kind::Refused, "old",
+         true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            // Asked only: nothing changes, whatever the record says.
+            CutOffSave f(QString::fromLatin1(row.record), row.text);
+            const InterruptedSave found = FinishInterruptedSave(f.folder, QString(), false);
+            EXPECT_EQ(found.kind, row.kind);
+            EXPECT_EQ(Read(f.target), "old");
+            EXPECT_TRUE(QFileInfo::exists(f.temporary));
+            EXPECT_TRUE(QFileInfo::exists(f.dir.filePath(QString::fromLatin1(row.record))));
+        }
+        CutOffSave f(QString::fromLatin1(row.record), row.text);
+        const InterruptedSave done = FinishInterruptedSave(f.folder, QString(), true);
+        EXPECT_EQ(done.kind, row.kind);
+        EXPECT_EQ(done.kind == InterruptedSave::Kind::Refused, !done.reason.isEmpty());
+        EXPECT_EQ(Read(f.target), row.main);
+        EXPECT_EQ(QFileInfo::exists(f.temporary), row.temporaryLeft);
+        EXPECT_EQ(QFileInfo::exists(f.dir.filePath(QString::fromLatin1(row.record))), row.recordLeft);
+        EXPECT_EQ(Read(f.users), "mine"); // never named, never touched
+    }
+}
+
+// A set written with a record leaves nothing beside its files; one whose temporary cannot be
+// made leaves no record either.
+TEST(WriteFilesWhole, TheRecordOfASetGoesWithIt)
+{
+    ThreeFiles f;
+    const QString folder = QFileInfo(f.set.back().path).absolutePath();
+    const QStringList before = Entries(folder);
+    ASSERT_TRUE(WriteFilesWhole(f.set, folder).ok());
+    EXPECT_EQ(Entries(folder), before);
+    {
+        const Fault fault(native::Step::Create, QStringLiteral("util.pua."));
+        EXPECT_FALSE(WriteFilesWhole(f.set, folder).ok());
+    }
+    EXPECT_EQ(Entries(folder), before);
+}
+
+#ifdef Q_OS_UNIX
+// A file written whole keeps its mode and, when root writes it, its owner: a save by root leaves
+// the user's files the user's.
+TEST(WriteFilesWhole, EveryFileKeepsItsOwnerAndMode)
+{
+    ThreeFiles f;
+    const bool root = ::geteuid() == 0;
+    const mode_t modes[] = {0640, 0600, 0604};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray path = QFile::encodeName(f.Path(i));
+        ASSERT_EQ(::chmod(path.constData(), modes[i]), 0);
+        if (root)
+            ASSERT_EQ(::chown(path.constData(), uid_t(1000 + i), gid_t(2000 + i)), 0);
+    }
+    ASSERT_TRUE(WriteFilesWhole(f.set, f.dir.path()).ok());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(f.names[i].toStdString());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.Path(i)).constData(), &info), 0);
+        EXPECT_EQ(Read(f.Path(i)), f.news[std::size_t(i)]);
+        EXPECT_EQ(info.st_mode & 07777, modes[i]);
+        if (root) {
+            EXPECT_EQ(info.st_uid, uid_t(1000 + i));
+            EXPECT_EQ(info.st_gid, gid_t(2000 + i));
+        }
+    }
+    if (!root)
+        GTEST_SKIP() << "the owners are kept only by a save as root: run the tests as root to see them kept";
+}
+#endif

@@ -1,5 +1,6 @@
 // Names that differ from their files only in letter case: each part of a project's name found
 // on disk by case where it has no exact entry, ambiguities refused, the messages that tell.
+#include "platform/core/Ansi.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
 #include "xml/XXmlDom.h"
@@ -185,6 +186,109 @@ TEST(SameNameIgnoringCase, FoldsOnlyLatinAndTheCyrillicLettersOfWindows1251)
         EXPECT_EQ(SameNameIgnoringCase(row.a, row.b), row.same) << S(row.a) << " / " << S(row.b);
         EXPECT_EQ(SameNameIgnoringCase(row.b, row.a), row.same) << S(row.b) << " / " << S(row.a);
     }
+}
+
+// Every pair of characters that Windows-1251 holds, and the characters around the folding ranges
+// that it lacks: two fold together exactly when Unicode folds them together and the code page
+// holds both.
+TEST(SameNameIgnoringCase, FoldsEveryLetterOfTheCodePageBothWaysAndNothingElse)
+{
+    QString chars;
+    for (int code = 0; code < 256; ++code)
+        chars += FromAnsi(QByteArray(1, char(code)));
+    for (char16_t c = 0x0370; c < 0x0500; ++c)
+        if (ansiCode(QChar(c)) < 0)
+            chars += QChar(c);
+    for (const char16_t c : {u'\u0130', u'\u0131', u'\u017F', u'\u1E9E', u'\u212A', u'\u212B', u'\uFF21', u'\uFF41'})
+        chars += QChar(c);
+    int folding = 0;
+    for (const QChar a : chars) {
+        for (const QChar b : chars) {
+            const bool both = ansiCode(a) >= 0 && ansiCode(b) >= 0;
+            const bool same = a == b || (both && a.toCaseFolded() == b.toCaseFolded());
+            if (SameNameIgnoringCase(QString(a), QString(b)) != same)
+                ADD_FAILURE() << "U+" << std::hex << int(a.unicode()) << " / U+" << int(b.unicode()) << ": expected " << same;
+            folding += same && a != b;
+        }
+    }
+    EXPECT_EQ(folding, 2 * (26 + 32 + 15)); // A-Z, А-Я, Ё Ђ Ѓ Є Ѕ І Ї Ј Љ Њ Ћ Ќ Ў Џ Ґ, each pair both ways
+
+    // Whole alphabets in names, and a name that differs at its first or last character only.
+    const QString latin = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const QString cyrillic = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюяђѓєѕіїјљњћќўџґ");
+    struct Row {
+        QString a, b;
+        bool same;
+    };
+    const Row rows[] = {
+        {latin, latin.toUpper(), true},
+        {cyrillic, cyrillic.toUpper(), true},
+        {latin + cyrillic, latin.toUpper() + cyrillic, true},
+        {QString(), QString(), true},
+        {QStringLiteral("a"), QString(), false},
+        {QStringLiteral("Items.pua"), QStringLiteral("items.pub"), false},
+        {QStringLiteral("Items.pua"), QStringLiteral("jtems.pua"), false},
+        {QStringLiteral("Items.pua"), QStringLiteral("ITEMS.PU"), false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(SameNameIgnoringCase(row.a, row.b), row.same) << S(row.a) << " / " << S(row.b);
+        EXPECT_EQ(SameNameIgnoringCase(row.b, row.a), row.same) << S(row.b) << " / " << S(row.a);
+    }
+}
+
+TEST(MatchOnDisk, FindsFilesNamedInEveryLetterOfEitherAlphabet)
+{
+    const QString latin = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const QString cyrillic = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюяђѓєѕіїјљњћќўџґ");
+    const Folder f({latin + QStringLiteral(".pua"), cyrillic.toUpper() + QStringLiteral("/") + latin.toUpper()});
+    const DiskMatch lower = f.Match(latin.toUpper() + QStringLiteral(".PUA"));
+    EXPECT_EQ(S(lower.path), S(f.dir + latin + QStringLiteral(".pua")));
+    EXPECT_TRUE(lower.found && lower.folded);
+    const DiskMatch upper = f.Match(cyrillic + u'\\' + latin);
+    EXPECT_EQ(S(upper.path), S(f.dir + cyrillic.toUpper() + u'/' + latin.toUpper()));
+    EXPECT_EQ(S(upper.diskName), S(cyrillic.toUpper() + u'\\' + latin.toUpper()));
+    EXPECT_TRUE(upper.found && upper.folded);
+}
+
+// A folder found by case, then two files in it that differ only in case: nothing is guessed,
+// and each candidate is spelled with the folder as on disk.
+TEST(MatchOnDisk, RefusesAFileAmbiguousInAFolderFoundByCase)
+{
+    const Folder f({QStringLiteral("lib/util.pua"), QStringLiteral("lib/UTIL.pua")});
+    const DiskMatch m = f.Match(QStringLiteral("Lib\\Util.pua"));
+    ASSERT_TRUE(m.ambiguous());
+    EXPECT_EQ(S(m.candidates), (std::vector<std::string>{"lib\\UTIL.pua", "lib\\util.pua"}));
+    EXPECT_FALSE(m.ambiguousFolder);
+    EXPECT_FALSE(m.folded);
+    EXPECT_FALSE(m.found);
+    EXPECT_EQ(S(m.path), S(FileSystemPath(f.dir, QStringLiteral("Lib\\Util.pua"))));
+}
+
+// A link that leads nowhere is an entry of its name all the same: the name takes it exactly
+// rather than another file that differs in case.
+TEST(MatchOnDisk, TakesADanglingLinkOfTheExactName)
+{
+    const Folder f({QStringLiteral("items.pua")});
+    ASSERT_TRUE(QFile::link(f.dir + QStringLiteral("nowhere.pua"), f.dir + QStringLiteral("Items.pua")));
+    const DiskMatch m = f.Match(QStringLiteral("Items.pua"));
+    EXPECT_EQ(S(m.path), S(f.dir + QStringLiteral("Items.pua")));
+    EXPECT_FALSE(m.folded);
+    EXPECT_FALSE(m.ambiguous());
+}
+
+TEST(MatchPathOnDisk, FindsARelativePathFromTheWorkingFolder)
+{
+    const Folder f({QStringLiteral("Games/Cave/cave.xml")});
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(f.dir));
+    const DiskMatch m = MatchPathOnDisk(QStringLiteral("games/cave/CAVE.xml"));
+    const DiskMatch exact = MatchPathOnDisk(QStringLiteral("Games/Cave/cave.xml"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(S(m.path), "Games/Cave/cave.xml");
+    EXPECT_TRUE(m.found && m.folded);
+    EXPECT_EQ(S(exact.path), "Games/Cave/cave.xml");
+    EXPECT_TRUE(exact.found);
+    EXPECT_FALSE(exact.folded);
 }
 
 TEST(MatchOnDisk, GivesThePlainPathForANameWithoutAMatch)

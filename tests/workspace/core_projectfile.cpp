@@ -73,6 +73,22 @@ TEST(ProjectFileBytes, ReadBackToTheSameNamesWhateverTheirBlanks)
     EXPECT_EQ(Read(bytes), content);
 }
 
+// The reader keeps a numeric character reference as it stands (only the five named ones are
+// decoded), so a project file that holds one is written back byte for byte.
+TEST(ProjectFileBytes, KeepNumericReferencesAsTheyWereRead)
+{
+    const std::string file = "<project title=\"&#1048;&amp;\" author=\"&#x41;\" created=\"\">\r\n"
+                             "<file flag=\"main\">tab&#9;name.pua</file>\r\n"
+                             "<file flag=\"module\">&#xFFFF;&#0;.pua</file>\r\n"
+                             "<file flag=\"module\">a&amp;#b;&amp;#;&amp;#x;.pua</file>\r\n"
+                             "</project>\r\n";
+    const ProjectFileContent content = Read(file);
+    ASSERT_EQ(content.files.size(), 3u);
+    EXPECT_EQ(S(content.files[0].name), "tab&#9;name.pua");
+    EXPECT_EQ(S(content.title), "&#1048;&");
+    EXPECT_EQ(Bytes(ProjectFileBytes(content)), file);
+}
+
 TEST(ProjectFileBytes, OfAProjectWithoutFilesAreTwoLines)
 {
     EXPECT_EQ(Bytes(ProjectFileBytes({})), "<project title=\"\" author=\"\" created=\"\">\r\n</project>\r\n");
@@ -117,7 +133,7 @@ TEST(NameProblem, RefusesNamesThatLeaveTheProjectFolder)
                             "x..pua", ".\\x.pua", "lib\\\\util.pua", "ab:c.pua"};
     for (const char* name : inside)
         EXPECT_EQ(S(NameProblem(QString::fromUtf8(name))), "") << name;
-    const char* outside[] = {"", "/etc/passwd", "\\x.pua", "\\\\server\\share\\x.pua", "C:\\x.pua", "c:x.pua", "a:b\\c.pua",
+    const char* outside[] = {"", "C:", "z:", "/etc/passwd", "\\x.pua", "\\\\server\\share\\x.pua", "C:\\x.pua", "c:x.pua", "a:b\\c.pua",
                              "..\\x.pua", "../x.pua", "a\\..\\..\\x.pua", "lib\\..\\..", "lib\\", ".", "a/.."};
     for (const char* name : outside)
         EXPECT_NE(S(NameProblem(QString::fromUtf8(name))), "") << name;

@@ -60,6 +60,8 @@ CheckResult CheckProjectLines(const QString& projectFilePath, bool spelling)
         projectLine(ProblemLevel::Warning, QStringLiteral("файл пропущен: %1").arg(entry));
     if (const QString warning = CaseWarning(projectFilePath, read->matches); !warning.isEmpty())
         projectLine(ProblemLevel::Warning, warning);
+    if (const QString cutOff = InterruptedSaveText(read->interrupted, CutOffSave::Report); !cutOff.isEmpty())
+        projectLine(ProblemLevel::Warning, cutOff);
     for (const Problem& problem : problems) {
         result.lines << QStringLiteral("%1:%2: %3: %4")
                             .arg(FileSystemPath(shownFolder, index.ModuleName(problem.module)))

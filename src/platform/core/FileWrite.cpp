@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -118,6 +119,77 @@ int FirstFailure(const std::vector<QString>& reasons)
     return -1;
 }
 
+
+// The record's first and last lines: a record cut off in the middle has no last line.
+constexpr char kRecordHead[] = "ksalta-save 1";
+constexpr char kRecordEnd[] = "end";
+// Records are small; anything larger is no record of ours.
+constexpr qint64 kRecordLimit = 16 << 20;
+
+// A path below the record's folder as the record writes it: relative, in UTF-8, with every byte
+// that could split a line or a pair escaped.
+QByteArray RecordPath(const QDir& folder, const QString& path)
+{
+    return folder.relativeFilePath(path).toUtf8().toPercentEncoding("/._-~");
+}
+
+QString FromRecordPath(const QDir& folder, QByteArrayView text)
+{
+    return QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(text.toByteArray()))));
+}
+
+// The record of one set being written (see WriteFilesWhole): made before the temporaries as the
+// temporary of kSaveRecord, it replaces that once they are synced, and it goes when this is
+// destroyed, which is after the temporaries (a kill is all that leaves it).
+class SaveRecord {
+public:
+    explicit SaveRecord(const QString& realFolder)
+        : folder_(realFolder), file_(realFolder + u'/' + kSaveRecord)
+    {
+    }
+    ~SaveRecord()
+    {
+        if (committed_)
+            native::Remove(file_.Target());
+    }
+    SaveRecord(const SaveRecord&) = delete;
+    SaveRecord& operator=(const SaveRecord&) = delete;
+
+    // Writes the pairs (temporary, target) to the begun record, not yet synced.
+    bool Begin(const std::vector<QString>& temporaries, const std::vector<QString>& targets, QString* error)
+    {
+        const QDir folder(folder_);
+        QByteArray text = QByteArray(kRecordHead) + '\n';
+        for (std::size_t i = 0; i < temporaries.size(); ++i)
+            text += RecordPath(folder, temporaries[i]) + ' ' + RecordPath(folder, targets[i]) + '\n';
+        text += QByteArray(kRecordEnd) + '\n';
+        const QString begun = folder_ + u'/' + kSaveRecordBegun;
+        native::Remove(begun); // a begun record left over names nothing that is still there
+        return (file_.OpenAs(begun, error) && file_.Write(text, error)) || Failed(error);
+    }
+    // Syncs the record and puts it in place: from here on the temporaries replace their
+    // targets, whatever cuts the save off.
+    bool Commit(QString* error)
+    {
+        if (!file_.Finish(error) || !file_.Replace(error))
+            return Failed(error);
+        committed_ = true;
+        return native::SyncFolder(folder_, error) || Failed(error);
+    }
+
+private:
+    static bool Failed(QString* error)
+    {
+        if (error)
+            *error = QStringLiteral("запись %1: %2").arg(kSaveRecord, *error);
+        return false;
+    }
+
+    QString folder_;
+    WholeFile file_;
+    bool committed_ = false;
+};
+
 } // namespace
 
 bool WriteAll(QIODevice& device, QByteArrayView bytes, QString* error)
@@ -181,6 +253,15 @@ bool WholeFile::Open(QString* error)
     return native::CreateBeside(target_, &handle_, &temporary_, error);
 }
 
+bool WholeFile::OpenAs(const QString& temporary, QString* error)
+{
+    Discard();
+    if (!native::CreateAt(target_, temporary, &handle_, error))
+        return false;
+    temporary_ = temporary;
+    return true;
+}
+
 bool WholeFile::Write(QByteArrayView bytes, QString* error)
 {
     return native::WriteAll(handle_, temporary_, bytes.data(), bytes.size(), error);
@@ -230,13 +311,32 @@ void WholeFile::Discard()
         native::Remove(std::exchange(temporary_, QString()));
 }
 
-FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files)
+FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files, const QString& recordFolder)
 {
     FileSetResult result;
     const int count = int(files.size());
-    std::vector<std::unique_ptr<WholeFile>> written(files.size());
     std::vector<QString> reasons(files.size());
     std::vector<QString> targets(files.size());
+    std::vector<QString> temporaries(files.size());
+
+    // The record first (it must outlive the temporaries, which go before it).
+    std::optional<SaveRecord> record;
+    if (!recordFolder.isEmpty() && count > 0) {
+        const QString folder = RealPath(recordFolder);
+        FinishInterruptedSave(folder, files.back().path, true);
+        for (int i = 0; i < count; ++i) {
+            targets[std::size_t(i)] = RealPath(files[std::size_t(i)].path);
+            temporaries[std::size_t(i)] = native::NameBeside(targets[std::size_t(i)]);
+        }
+        record.emplace(folder);
+        QString reason;
+        if (!record->Begin(temporaries, targets, &reason)) {
+            result.failed = count - 1;
+            result.reason = reason;
+            return result;
+        }
+    }
+    std::vector<std::unique_ptr<WholeFile>> written(files.size());
 
     // Every temporary first, written and synced, several at once: a batch of them is written and
     // sent on to the disk, then the batch is synced, so that one journal commit serves many.
@@ -252,7 +352,9 @@ FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files)
             const int i = from + k;
             auto file = std::make_unique<WholeFile>(files[std::size_t(i)].path);
             QString& reason = reasons[std::size_t(i)];
-            if (!fails(i, file->Open(&reason) && file->Write(files[std::size_t(i)].bytes, &reason)))
+            const QString& temporary = temporaries[std::size_t(i)];
+            const bool opened = temporary.isEmpty() ? file->Open(&reason) : file->OpenAs(temporary, &reason);
+            if (!fails(i, opened && file->Write(files[std::size_t(i)].bytes, &reason)))
                 return false;
             file->StartWriteback();
             targets[std::size_t(i)] = file->Target();
@@ -269,7 +371,15 @@ FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files)
     if (const int failed = FirstFailure(reasons); failed >= 0) {
         result.failed = failed;
         result.reason = reasons[std::size_t(failed)];
-        return result; // `written` removes every temporary
+        return result; // `written` removes every temporary, then `record` goes
+    }
+    if (record) {
+        QString reason;
+        if (!record->Commit(&reason)) {
+            result.failed = count - 1;
+            result.reason = reason;
+            return result;
+        }
     }
 
     // Then they replace their targets in turn (each rename is quick: the old files' blocks are
@@ -412,4 +522,90 @@ bool CopyFileKeepDate(const QString& source, const QString& target, QString* err
     QString folderReason;
     native::SyncFolder(QFileInfo(out.Target()).absolutePath(), &folderReason);
     return true;
+}
+
+InterruptedSave FinishInterruptedSave(const QString& folder, const QString& alsoAllowed, bool apply)
+{
+    InterruptedSave result;
+    const QString real = RealPath(folder);
+    const QString done = real + u'/' + kSaveRecord;
+    const QString begun = real + u'/' + kSaveRecordBegun;
+    const bool committed = QFileInfo::exists(done);
+    if (!committed && !QFileInfo::exists(begun))
+        return result;
+    const QString recordPath = committed ? done : begun;
+    const auto refuse = [&](const QString& reason) {
+        result.kind = InterruptedSave::Kind::Refused;
+        result.reason = QStringLiteral("запись прерванного сохранения %1 не выполнена: %2")
+                            .arg(QDir::toNativeSeparators(recordPath), reason);
+        return result;
+    };
+
+    QByteArray text;
+    QString reason;
+    if (ReadRegularFile(recordPath, kRecordLimit, &text, &reason) != ReadResult::Read)
+        return refuse(reason.isEmpty() ? QStringLiteral("она слишком велика") : reason);
+    QList<QByteArray> lines = text.split('\n');
+    const bool whole = lines.size() >= 3 && lines.front() == kRecordHead && lines.last().isEmpty()
+                       && lines[lines.size() - 2] == kRecordEnd;
+    if (!whole) {
+        // A begun record is whole before any temporary is made: one cut off names none of them.
+        if (!committed) {
+            if (apply)
+                native::Remove(begun);
+            return result;
+        }
+        return refuse(QStringLiteral("она повреждена"));
+    }
+
+    // Every pair is checked before anything is done: a temporary beside its target, both in
+    // the folder (or the project file itself), the temporary no link.
+    static const QRegularExpression temporaryName(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QString allowed = alsoAllowed.isEmpty() ? QString() : RealPath(alsoAllowed);
+    const QDir base(real);
+    std::vector<std::pair<QString, QString>> pairs;
+    for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() != 2)
+            return refuse(QStringLiteral("она повреждена"));
+        const QString temporary = FromRecordPath(base, fields[0]);
+        const QString target = FromRecordPath(base, fields[1]);
+        const QString realTarget = RealPath(target);
+        if (!temporary.startsWith(target) || !temporaryName.match(temporary.mid(target.size())).hasMatch()
+            || QFileInfo(temporary).isSymLink())
+            return refuse(QStringLiteral("%1 — не временный файл сохранения").arg(QDir::toNativeSeparators(temporary)));
+        if (!IsInside(real, realTarget) && realTarget != allowed)
+            return refuse(QStringLiteral("файл %1 лежит за пределами папки проекта").arg(QDir::toNativeSeparators(target)));
+        pairs.emplace_back(temporary, target);
+    }
+
+    QSet<QString> folders;
+    for (const auto& [temporary, target] : pairs) {
+        if (!QFileInfo(temporary).isFile())
+            continue; // replaced already, or never made
+        ++result.files;
+        if (!apply)
+            continue;
+        if (!committed) {
+            native::Remove(temporary);
+            continue;
+        }
+        if (!native::Replace(temporary, target, &reason)) {
+            result.kind = InterruptedSave::Kind::Failed;
+            result.reason = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), reason);
+            return result;
+        }
+        folders.insert(QFileInfo(target).absolutePath());
+    }
+    for (const QString& one : std::as_const(folders))
+        if (!native::SyncFolder(one, &reason)) {
+            result.kind = InterruptedSave::Kind::Failed;
+            result.reason = reason;
+            return result;
+        }
+    if (apply)
+        native::Remove(recordPath);
+    if (result.files > 0)
+        result.kind = committed ? InterruptedSave::Kind::Completed : InterruptedSave::Kind::Undone;
+    return result;
 }

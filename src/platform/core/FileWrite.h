@@ -44,6 +44,9 @@ public:
     WholeFile& operator=(const WholeFile&) = delete;
 
     bool Open(QString* error);
+    // Open with the temporary's name given (see native::NameBeside), for a save that lists its
+    // temporaries before they are made.
+    bool OpenAs(const QString& temporary, QString* error);
     bool Write(QByteArrayView bytes, QString* error);
     bool SetModificationTime(const QDateTime& time, QString* error);
     // Sends what is written on to the disk without waiting (a hint: Finish still waits and tells).
@@ -86,12 +89,45 @@ struct FileSetResult {
 };
 
 // Writes a set of files as one: first every file's temporary, written and synced to the disk
-// side by side (several at once, the syncs of many files in one go); only when all of them are there, the temporaries replace their
-// targets, the last file of the set after every other one is replaced and its folder synced. A
-// failure before the replacing leaves every target as it was and no temporary behind. A failure
-// while replacing (which only the file system can cause) stops there, removes the temporaries
-// not used and names the files replaced already.
-FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files);
+// side by side (several at once, the syncs of many files in one go); only when all of them are
+// there, the temporaries replace their targets, the last file of the set after every other one
+// is replaced and its folder synced. A failure before the replacing leaves every target as it
+// was and no temporary behind. A failure while replacing (which only the file system can cause)
+// stops there, removes the temporaries not used and names the files replaced already.
+//
+// With `recordFolder` the set is all or nothing under a kill or a power cut as well: before any
+// temporary is made, a record in that folder (kSaveRecordBegun) names every temporary and its
+// target; once every temporary is synced, the record is renamed to kSaveRecord and synced, and
+// only then do the replacements start; the record goes when they are done. FinishInterruptedSave
+// reads what a cut-off save left. A record found there when the set starts is finished first.
+FileSetResult WriteFilesWhole(const std::vector<FileBytes>& files, const QString& recordFolder = QString());
+
+// The record of a save whose temporaries are being written (they go again if it is cut off),
+// and of one whose temporaries are all written and synced (they replace their targets).
+inline const QString kSaveRecordBegun = QStringLiteral(".ksalta-save-begun");
+inline const QString kSaveRecord = QStringLiteral(".ksalta-save");
+
+// What FinishInterruptedSave found in a folder and did.
+struct InterruptedSave {
+    enum class Kind {
+        None,      // no record: no save was cut off here
+        Completed, // the temporaries were all there: they replaced their targets (or would)
+        Undone,    // the save was cut off before its replacing: its temporaries went (or would)
+        Refused,   // the record names a path outside the folder, or is damaged: nothing was done
+        Failed,    // a step failed; `reason` says which
+    };
+    Kind kind = Kind::None;
+    int files = 0;  // the temporaries that replaced their targets (Completed) or went (Undone)
+    QString reason; // for Refused and Failed, in Russian
+};
+
+// Finishes the save that a record of WriteFilesWhole in `folder` shows was cut off: when every
+// temporary was synced, the ones still there replace their targets, the folders are synced and
+// the record goes; when the save was cut off before that, the temporaries it names go, and so
+// does the record. Only files a record names are ever touched, and only a temporary beside its
+// target, inside the folder's real path (or `alsoAllowed`, the project file, which may be a link
+// that leads out). With `apply` false nothing is changed: the result says what would be done.
+InterruptedSave FinishInterruptedSave(const QString& folder, const QString& alsoAllowed, bool apply);
 
 // What reading a file found.
 enum class ReadResult { Read, Unreadable, NotRegular, TooLarge };

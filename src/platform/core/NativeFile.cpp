@@ -116,24 +116,38 @@ Handle NoHandle()
     return INVALID_HANDLE_VALUE;
 }
 
+bool CreateAt(const QString&, const QString& temporary, Handle* handle, QString* error)
+{
+    if (const int e = InjectedError(Step::Create, temporary))
+        return Fail(error, QStringLiteral("создание временного файла"), FromErrno(e));
+    HANDLE h = CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Fail(error, QStringLiteral("создание временного файла"), GetLastError());
+    *handle = h;
+    return true;
+}
+
 bool CreateBeside(const QString& target, Handle* handle, QString* temporary, QString* error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = target + u'.' + Suffix();
-        if (const int e = InjectedError(Step::Create, name))
-            return Fail(error, QStringLiteral("создание временного файла"), FromErrno(e));
-        HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD code = GetLastError();
-            if (code == ERROR_FILE_EXISTS)
-                continue;
-            return Fail(error, QStringLiteral("создание временного файла"), code);
+        if (CreateAt(target, name, handle, error)) {
+            *temporary = name;
+            return true;
         }
-        *handle = h;
-        *temporary = name;
-        return true;
+        if (GetFileAttributesW(Wide(name).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return false;
     }
     return Fail(error, QStringLiteral("создание временного файла"), ERROR_FILE_EXISTS);
+}
+
+QString NameBeside(const QString& target)
+{
+    for (;;) {
+        const QString name = target + u'.' + Suffix();
+        if (GetFileAttributesW(Wide(name).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return name;
+    }
 }
 
 bool WriteAll(Handle handle, const QString& path, const char* data, qint64 size, QString* error)
@@ -332,34 +346,53 @@ Handle NoHandle()
     return -1;
 }
 
-bool CreateBeside(const QString& target, Handle* handle, QString* temporary, QString* error)
+bool CreateAt(const QString& target, const QString& temporary, Handle* handle, QString* error)
 {
     const QString step = QStringLiteral("создание временного файла");
+    if (const int e = InjectedError(Step::Create, temporary)) {
+        errno = e;
+        return Fail(error, step, e);
+    }
     struct stat old {};
     const bool exists = ::stat(Encoded(target).constData(), &old) == 0;
+    const int fd = Retrying(
+        [&] { return ::open(Encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+    if (fd < 0)
+        return Fail(error, step, errno);
+    if (exists) {
+        // The new file stands for the old one: the same permissions, and for root the same
+        // owner, so that a save by root leaves the user's files the user's. Best effort.
+        if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
+            (void)!::fchown(fd, old.st_uid, old.st_gid);
+        (void)!::fchmod(fd, old.st_mode & 07777);
+    }
+    *handle = fd;
+    return true;
+}
+
+bool CreateBeside(const QString& target, Handle* handle, QString* temporary, QString* error)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = target + u'.' + Suffix();
-        if (const int e = InjectedError(Step::Create, name))
-            return Fail(error, step, e);
-        const int fd = Retrying(
-            [&] { return ::open(Encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return Fail(error, step, errno);
+        if (CreateAt(target, name, handle, error)) {
+            *temporary = name;
+            return true;
         }
-        if (exists) {
-            // The new file stands for the old one: the same permissions, and for root the same
-            // owner, so that a save by root leaves the user's files the user's. Best effort.
-            if (::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
-                (void)!::fchown(fd, old.st_uid, old.st_gid);
-            (void)!::fchmod(fd, old.st_mode & 07777);
-        }
-        *handle = fd;
-        *temporary = name;
-        return true;
+        if (errno != EEXIST)
+            return false;
     }
-    return Fail(error, step, EEXIST);
+    return Fail(error, QStringLiteral("создание временного файла"), EEXIST);
+}
+
+QString NameBeside(const QString& target)
+{
+    for (;;) {
+        const QString name = target + u'.' + Suffix();
+        // Whatever keeps lstat from looking (a folder missing) makes the creation fail later.
+        struct stat info {};
+        if (::lstat(Encoded(name).constData(), &info) != 0)
+            return name;
+    }
 }
 
 bool WriteAll(Handle handle, const QString& path, const char* data, qint64 size, QString* error)

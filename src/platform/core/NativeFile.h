@@ -23,6 +23,11 @@ Handle NoHandle();
 // letters ("game.xml.a3Kx9Q"), never replacing anything; it takes the target's permissions (and,
 // for root, its owner) when the target exists. Its path goes to `temporary`.
 bool CreateBeside(const QString& target, Handle* handle, QString* temporary, QString* error);
+// A name of that form for a file beside `target` that is not there now (made later with CreateAt).
+QString NameBeside(const QString& target);
+// Makes the new file `temporary` (never replacing anything: a file there is a failure) for
+// writing, with the permissions and owner of `target` as CreateBeside gives them.
+bool CreateAt(const QString& target, const QString& temporary, Handle* handle, QString* error);
 // Writes every byte, going on after each short count; a write that takes nothing or fails is
 // a failure with the count that did arrive. `path` (the file's) is for the fault seam, as below.
 bool WriteAll(Handle handle, const QString& path, const char* data, qint64 size, QString* error);

@@ -7,17 +7,48 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
 
+// Whether `text` at `at` holds a numeric character reference ("&#9;", "&#x1F;").
+bool NumericReferenceAt(std::string_view text, std::size_t at)
+{
+    std::size_t i = at + 2;
+    if (text.substr(at, 2) != "&#")
+        return false;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    i += hex;
+    const std::size_t digits = i;
+    while (i < text.size() && (hex ? std::isxdigit(uchar(text[i])) : std::isdigit(uchar(text[i]))))
+        ++i;
+    return i > digits && i < text.size() && text[i] == ';';
+}
+
+// Windows-1251 bytes escaped. The reader decodes only the five named references and keeps a
+// numeric one as it stands ("tab&#9;name.pua" is that name), so such a reference is written as
+// it was read: escaping its "&" would change the project file's bytes at every save.
+std::string Escaped(const QByteArray& bytes)
+{
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+        if (!NumericReferenceAt(text, at))
+            continue;
+        out += EscapeXml(text.substr(from, at - from)) + '&';
+        from = at + 1;
+    }
+    return out + EscapeXml(text.substr(from));
+}
+
 // A value as it goes between quotes or between tags: Windows-1251 bytes, escaped.
 std::string Value(const QString& text)
 {
-    const QByteArray bytes = ToAnsi(text);
-    return EscapeXml(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return Escaped(ToAnsi(text));
 }
 
 // A file's name as it goes between its tags. Loading drops a text of blanks with a line end as
@@ -29,7 +60,7 @@ std::string NameValue(const QString& name)
     const bool blanksOnly = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) <= ' '; });
     if (blanksOnly && (bytes.contains('\r') || bytes.contains('\n')))
         return "<![CDATA[" + bytes.toStdString() + "]]>";
-    return EscapeXml(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return Escaped(bytes);
 }
 
 QString Text(const std::string& bytes)

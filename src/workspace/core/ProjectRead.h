@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileWrite.h"
 #include "workspace/core/CaseMatch.h"
 #include "workspace/core/ProjectFile.h"
 #include "workspace/core/StoredText.h"
@@ -19,6 +20,13 @@ struct ProjectOnDisk {
     QStringList passedOver;         // entries refused for their names, each "\"name\" (reason)"
     std::vector<KeptEntry> unread;  // entries refused or whose files cannot be read, kept in the project file
     QStringList unreadReasons;      // each of them as "\"name\" (reason)"
+    InterruptedSave interrupted;    // a save of the project cut off before, finished or only found
+};
+
+// What a read does about a save of the project that was cut off (FinishInterruptedSave).
+enum class CutOffSave {
+    Finish, // opening: the save is finished (or undone) before the files are read
+    Report, // a check: nothing is written; the files are read as they are
 };
 
 // Reads the project file at `path` (in `folder`, which ends with a separator) through the XML
@@ -27,4 +35,9 @@ struct ProjectOnDisk {
 // cannot be read, or whose name fits several files, costs the project that file only: both stay
 // in `unread`, in their places among their kinds, for the project file to keep. None,
 // with the reason in `error`, when the project file itself cannot be read or holds no element.
-std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error);
+// A save of the project that a kill cut off is dealt with first, as `cutOff` says.
+std::optional<ProjectOnDisk> ReadProjectFromDisk(const QString& path, const QString& folder, QString* error,
+                                                 CutOffSave cutOff = CutOffSave::Report);
+
+// What a read's InterruptedSave tells the user, in Russian; empty when there was none.
+QString InterruptedSaveText(const InterruptedSave& save, CutOffSave cutOff);

@@ -51,7 +51,7 @@ QString RecoveryProjectKey(const RecoveryRecord& record)
 {
     if (!record.projectFile.isEmpty())
         return QStringLiteral("file:") + record.projectFile;
-    return QStringLiteral("new:") + record.folder + QChar(0) + record.title;
+    return QStringLiteral("new:") + record.folder + QChar(0) + record.title + QChar(0) + QString::number(record.number);
 }
 
 QString RecoveryFileName(const RecoveryRecord& record)
@@ -77,6 +77,7 @@ QByteArray RecoveryBytes(const RecoveryRecord& record)
     bytes += "project " + Encoded(record.projectFile) + '\n';
     bytes += "folder " + Encoded(record.folder) + '\n';
     bytes += "title " + Encoded(record.title) + '\n';
+    bytes += "number " + QByteArray::number(record.number) + '\n';
     if (isModule) {
         bytes += "module " + Encoded(record.module) + '\n';
     } else {
@@ -125,6 +126,11 @@ std::optional<RecoveryRecord> ReadRecovery(QByteArrayView bytes, QString* error)
             record.folder = Decoded(value);
         } else if (key == "title") {
             record.title = Decoded(value);
+        } else if (key == "number") {
+            bool number = false;
+            record.number = value.toByteArray().toInt(&number);
+            if (!number)
+                return Refused(error, QStringLiteral("негодный заголовок"));
         } else if (key == "author") {
             record.author = Decoded(value);
         } else if (key == "created") {

@@ -10,7 +10,7 @@
 
 // What the IDE keeps of unsaved work so that a crash does not lose it: one file per changed
 // main file or module (its whole text) and one per changed project (its values and files).
-// Each names its project by the project file (or, never saved, by its folder and title), so
+// Each names its project by the project file (or, never saved, by its folder, title and number), so
 // the texts of two projects never meet whatever their modules are called.
 
 // One recovery file's content.
@@ -20,6 +20,8 @@ struct RecoveryRecord {
     QString projectFile;  // the project file; empty for a project never saved
     QString folder;       // the project folder, ending with a separator
     QString title;
+    int number = 0;       // the project's number among the open ones: never-saved projects in one
+                          // folder may share their title (every new one of a day has the same)
     QString author;       // a project's record only
     QString created;      // a project's record only
     std::vector<ProjectFileEntry> files; // a project's record only, in the tree's order
@@ -29,7 +31,7 @@ struct RecoveryRecord {
 };
 
 // The key that names a record's project: its project file, or for a project never saved its
-// folder and title.
+// folder, title and number.
 QString RecoveryProjectKey(const RecoveryRecord& record);
 
 // The file name a record is kept under: the same for a later record of the same module (or
