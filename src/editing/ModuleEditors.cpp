@@ -77,8 +77,11 @@ EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, 
     } else {
         UpdateOutline(editor->outline, *editor->editor);
     }
-    AddOutlineNames(frame.names(), editor->outline.Entries());
     AppendToFunctionList(*list, editor->outline.Entries(), selected);
+    // The lists are built here for the project's modules as they are now, once, rather than at
+    // the first Enter; a module of another project keeps its names out of them.
+    if (projectNumber == ws.currentProject)
+        frame.outlines().Apply(frame.names(), ws.texts, projectNumber, name, &editor->outline);
     return editor;
 }
 

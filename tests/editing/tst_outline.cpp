@@ -205,10 +205,9 @@ private Q_SLOTS:
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"sleep()"_s, u"кухня"_s, u"eat(what)"_s}));
         QCOMPARE(list->currentText(), u"eat(what)"_s);
         QVERIFY(window->modified);
-        // Adding the module gave its rows, and each opening appends them once more until the
-        // next refresh.
-        QCOMPARE(t.AddedItems(), (QStringList{u"кухня"_s, u"eat"_s, u"кухня"_s, u"eat"_s, u"sleep"_s, u"кухня"_s,
-                                              u"eat"_s}));
+        // Each opening leaves the lists with the project's names as its texts declare them now,
+        // each once: the editor's unsaved line too.
+        QCOMPARE(t.AddedItems(), (QStringList{u"sleep"_s, u"кухня"_s, u"eat"_s}));
     }
 
     void structureBranchIsReplacedAndTheTreeSorted()
