@@ -63,7 +63,7 @@ Q_SIGNALS:
     // The index or the problems of the project changed, or the current project did.
     void Changed(int projectNumber);
 
-private:
+public:
     // A module's text taken on this thread for a worker, which decodes it into lines: an
     // editor's bytes (one copy), the stored text (its bytes shared with the store), or another
     // source's lines.
@@ -72,9 +72,13 @@ private:
         QByteArray utf8;
         StoredText stored;
         QStringList lines;
+        // The lines, as LinesOf gave them when the copy was taken; any thread.
         QStringList Lines() const;
     };
+    // The module's text now, at the cost of one copy of an editor's bytes at most.
     TextCopy CopyOf(int projectNumber, const QString& module) const;
+
+private:
 
     struct ProjectState {
         QString dir;
