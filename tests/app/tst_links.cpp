@@ -49,6 +49,18 @@ struct Links : FrameFixture {
         window->editor->SetCaretX(column + 1);
         QTest::keyClick(window->editor, key, mods);
     }
+    // main.pua once indexed, the one worker then held busy until `release`, and the typo on
+    // line 19 made 'сундукж' by a key; none when the first index does not come.
+    EditorWindow* TypoWhileWorkerBusy(QSemaphore& release)
+    {
+        EditorWindow* main = Editor(QStringLiteral("main.pua"));
+        if (!main || !QTest::qWaitFor([&] { return Keeper().Index(Number()) && HasProblemNamed(QStringLiteral("сундукк")); }))
+            return nullptr;
+        Keeper().Workers().start([&release] { release.acquire(); });
+        PressAt(main, 19, 12, Qt::Key_Backspace);
+        TypeText(main->editor, QStringLiteral("ж"));
+        return main;
+    }
     bool HasProblemNamed(const QString& name) const
     {
         const std::vector<Problem>& problems = Keeper().Problems(Number());
@@ -276,14 +288,10 @@ private Q_SLOTS:
     void staleResultsDropped()
     {
         Links f;
-        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
-        QVERIFY(main);
-        QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
         // The one worker held busy, so that the re-index of the next text waits behind it.
         QSemaphore release;
-        f.Keeper().Workers().start([&release] { release.acquire(); });
-        Links::PressAt(main, 19, 12, Qt::Key_Backspace);
-        TypeText(main->editor, QStringLiteral("ж"));
+        EditorWindow* main = f.TypoWhileWorkerBusy(release);
+        QVERIFY(main);
         QTest::qWait(IndexKeeper::kPauseMs + 200); // the pause passes: 'сундукж' is queued
         // A newer text read at once: the queued result is older than it.
         main->editor->undo();
@@ -301,13 +309,9 @@ private Q_SLOTS:
     void currentIndexAtOnceProblemsFromTheWorker()
     {
         Links f;
-        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
-        QVERIFY(main);
-        QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
         QSemaphore release;
-        f.Keeper().Workers().start([&release] { release.acquire(); });
-        Links::PressAt(main, 19, 12, Qt::Key_Backspace);
-        TypeText(main->editor, QStringLiteral("ж"));
+        EditorWindow* main = f.TypoWhileWorkerBusy(release);
+        QVERIFY(main);
         const IndexKeeper::Snapshot index = f.Keeper().Current(f.Number());
         QVERIFY(index);
         QCOMPARE(index->LocationNameAt(index->ModuleNumber(QStringLiteral("main.pua")), 19, 6),

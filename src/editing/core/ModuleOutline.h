@@ -37,3 +37,6 @@ private:
     bool built_ = false;
     quint64 stamp_ = 0;
 };
+
+// Whether two entries declare the same (kind, caption and name), wherever their lines are.
+bool SameDeclaration(const OutlineEntry& a, const OutlineEntry& b);

@@ -161,6 +161,13 @@ std::vector<OutlineEntry> OutlineEntries(const StoredText& text)
     return std::move(collector.entries);
 }
 
+std::vector<OutlineEntry> OutlineEntries(int first, int last, const std::function<QString(int)>& lineAt)
+{
+    EntryCollector collector;
+    ScanOutline(first, last, lineAt, collector);
+    return std::move(collector.entries);
+}
+
 int EntryLine(const QStringList& lines, const QString& caption, OutlineEntry::Kind kind)
 {
     const int count = int(lines.size());

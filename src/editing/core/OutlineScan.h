@@ -66,6 +66,8 @@ void ScanOutline(int first, int last, const std::function<QString(int)>& lineAt,
 // The entries of the lines, in order.
 std::vector<OutlineEntry> OutlineEntries(const QStringList& lines);
 std::vector<OutlineEntry> OutlineEntries(const StoredText& text);
+// The entries of lines `first` to `last` of a text read a line at a time.
+std::vector<OutlineEntry> OutlineEntries(int first, int last, const std::function<QString(int)>& lineAt);
 
 // The 0-based index of the first line declaring the entry: a location whose name equals the
 // caption, or a function whose signature equals it, exactly; -1 when no line does.

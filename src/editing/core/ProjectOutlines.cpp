@@ -23,9 +23,7 @@ namespace {
 
 bool SameNames(const std::vector<OutlineEntry>& a, const std::vector<OutlineEntry>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const OutlineEntry& x, const OutlineEntry& y) {
-        return x.kind == y.kind && x.caption == y.caption && x.name == y.name;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameDeclaration);
 }
 
 } // namespace
