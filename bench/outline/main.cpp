@@ -19,6 +19,7 @@
 #include "platform/core/Ansi.h"
 #include "platform/CodeEditor.h"
 #include "workspace/core/ProjectFile.h"
+#include "workspace/core/StoredText.h"
 #include "workspace/core/NewProject.h"
 #include "workspace/ProjectEntry.h"
 #include "editing/ModuleEntry.h"
@@ -116,14 +117,19 @@ using bench::Median;
 using bench::MedianMs;
 using bench::TimeMs;
 
-// The outline of every file as opening a project makes it: the file read, decoded into the
-// lines the workspace keeps, and scanned. The lines stay in `kept`, as the workspace keeps them.
-qsizetype OurOutline(const QStringList& files, std::vector<QStringList>& kept)
+// The outline of every file as opening a project makes it: the file's bytes read and indexed
+// by line as the workspace keeps them, and scanned from those bytes. The texts stay in `kept`,
+// as the workspace keeps them.
+qsizetype OurOutline(const QStringList& files, std::vector<StoredText>& kept)
 {
     Counter counter;
     kept.reserve(std::size_t(files.size()));
     for (const QString& path : files) {
-        kept.push_back(ReadLines(path));
+        QString error;
+        std::optional<QByteArray> bytes = ReadTextFileBytes(path, &error);
+        if (!bytes)
+            qFatal("%s", qPrintable(error));
+        kept.push_back(StoredText::FromBytes(std::move(*bytes)));
         ScanOutline(kept.back(), counter);
     }
     return counter.entries;
@@ -222,7 +228,7 @@ int main(int argc, char* argv[])
     qsizetype ours = 0, plain = 0, tags = 0, chars = 0;
     std::vector<double> oursT, closeT, plainT, readT, ctagsT;
     for (int round = 0; round < kRounds; ++round) {
-        std::vector<QStringList> kept;
+        std::vector<StoredText> kept;
         oursT.push_back(TimeMs([&] { ours = OurOutline(files, kept); }));
         // What closing the project frees, not timed; then the freed memory goes back to the
         // system, so that no contender reuses warm pages of another or pays for sorting its

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "editing/core/JumpHistory.h"
 #include "editing/core/NameLists.h"
+#include "editing/core/ProjectOutlines.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "editing/Frame.h"
@@ -65,6 +66,7 @@ public:
     Prompter& prompter() override { return *prompter_; }
     ProgramStarter& starter() override { return *starter_; }
     NameLists& names() override { return names_; }
+    ProjectOutlines& outlines() override { return outlines_; }
     TreeView& projectTree() override { return *projectTree_; }
     IFindReplace& findReplace() override;
     IndexKeeper* indexKeeper() override { return indexKeeper_.get(); }
@@ -288,6 +290,7 @@ private:
     // After the workspace, so that it goes first: it follows the workspace's files.
     std::unique_ptr<DiskWatch> diskWatch_;
     NameLists names_;
+    ProjectOutlines outlines_;
     QList<QAction*> windowListActions_;
     JumpHistory jumps_;
     QLabel* caretPlace_ = nullptr;

@@ -70,6 +70,12 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
                     RunGuarded([this] { activated(); });
             });
     connect(editor, &CodeEditor::Change, this, Guard(this, &EditorWindow::textEdited));
+    connect(editor, &CodeEditor::LinesEdited, this, [this](int line, int linesAdded) {
+        if (line < 0)
+            editedSinceMarks_.whole = true;
+        else
+            editedSinceMarks_.Note(line, linesAdded);
+    });
     // The editor's save point is where the text was loaded or last saved: reaching it again by
     // undo means the text is what its file holds, unless it was not to begin with.
     connect(editor, &QsciScintilla::modificationChanged, this, [this](bool differs) {
@@ -126,9 +132,7 @@ void EditorWindow::Detach()
 void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems)
 {
     (void)index;
-    for (const int mark : {kErrorMark, kWarningMark, kDynamicMark})
-        editor->ClearMarks(mark);
-    hints_.clear();
+    std::vector<ShownMark> next;
     for (const Problem& problem : problems) {
         if (problem.module != module)
             continue;
@@ -144,11 +148,40 @@ void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const s
         case ProblemKind::DynamicJump: mark = kDynamicMark; break;
         default: break; // reachability is the window's, not the text's
         }
-        if (mark < 0)
-            continue;
-        editor->AddMark(mark, problem.span.line, problem.span.column, problem.span.length);
-        hints_.push_back({problem.span, ProblemMessage(problem, 0)});
+        if (mark >= 0)
+            next.push_back({mark, problem});
     }
+    const EditedLines edited = std::exchange(editedSinceMarks_, {});
+    // The marks before the edited lines are where they were; those after them moved with their
+    // lines, by as many lines as the edits added.
+    std::size_t same = 0;
+    if (!edited.whole)
+        while (same < shown_.size() && same < next.size() && shown_[same] == next[same] &&
+               (edited.Empty() || next[same].problem.span.line < edited.first))
+            ++same;
+    std::size_t oldEnd = shown_.size(), newEnd = next.size();
+    const auto movedEqual = [&](const ShownMark& before, const ShownMark& now) {
+        ShownMark moved = before;
+        moved.problem.span.line += edited.added;
+        return moved == now;
+    };
+    if (!edited.whole)
+        while (oldEnd > same && newEnd > same && movedEqual(shown_[oldEnd - 1], next[newEnd - 1]) &&
+               (edited.Empty() || next[newEnd - 1].problem.span.line > edited.last))
+            --oldEnd, --newEnd;
+    if (same == shown_.size() && same == next.size())
+        return;
+    // Whole lines from the last mark that stays to the first that moved: the marks dropped lie
+    // between them, and those kept on the same lines are put back.
+    const int first = edited.whole || same == 0 ? 0 : next[same - 1].problem.span.line;
+    const int last = newEnd == next.size() ? editor->LinesCount() : next[newEnd].problem.span.line;
+    for (const int mark : {kErrorMark, kWarningMark, kDynamicMark})
+        editor->ClearMarks(mark, first, last);
+    const auto from = std::lower_bound(next.begin(), next.end(), first,
+                                       [](const ShownMark& m, int line) { return m.problem.span.line < line; });
+    for (auto it = from; it != next.end() && it->problem.span.line <= last; ++it)
+        editor->AddMark(it->mark, it->problem.span.line, it->problem.span.column, it->problem.span.length);
+    shown_ = std::move(next);
 }
 
 void EditorWindow::ShowSpelling(const std::vector<Misspelling>& misspellings)
@@ -161,9 +194,11 @@ void EditorWindow::ShowSpelling(const std::vector<Misspelling>& misspellings)
 QString EditorWindow::HintAt(int line, int column) const
 {
     QStringList texts;
-    for (const MarkHint& hint : hints_)
-        if (hint.span.line == line && column >= hint.span.column && column < hint.span.column + hint.span.length)
-            texts << hint.text;
+    for (const ShownMark& shown : shown_) {
+        const TextSpan& span = shown.problem.span;
+        if (span.line == line && column >= span.column && column < span.column + span.length)
+            texts << ProblemMessage(shown.problem, 0);
+    }
     return texts.join(u'\n');
 }
 
@@ -237,7 +272,7 @@ void EditorWindow::functionChosen()
 
 OutlineWindow EditorWindow::OutlineParts()
 {
-    return {*this, *functionList, *editor, Caption(), Tag};
+    return {*this, *functionList, *editor, outline, Caption(), Tag};
 }
 
 void EditorWindow::searchTextChanged()

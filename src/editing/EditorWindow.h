@@ -1,6 +1,9 @@
 #pragma once
 
 #include "editing/core/ModuleIndex.h"
+#include "editing/core/ModuleOutline.h"
+#include "editing/core/ProjectProblems.h"
+#include "platform/core/EditedLines.h"
 #include "platform/ChildWindow.h"
 #include "platform/Prompter.h"
 #include "workspace/core/ModuleTexts.h"
@@ -66,6 +69,8 @@ public:
     // The marks of the problems found in module `module` of the index: a wavy line under a
     // missing target or include (red for an error, orange for a warning such as a second
     // declaration), a dotted one under a dynamic target; each with its message as the hint.
+    // Only the lines between the marks that stand as before are marked again: those before the
+    // lines edited since the last landing, and those after them, moved with their lines.
     void ShowProblems(const ReferenceIndex& index, int module, const std::vector<Problem>& problems);
     // The marks of the misspelt words of the module's player text: a wavy line of their own.
     void ShowSpelling(const std::vector<Misspelling>& misspellings);
@@ -99,6 +104,8 @@ public:
     QComboBox* functionList = nullptr; // the function list
     CodeEditor* editor = nullptr;
     LuaEditing* lua = nullptr; // brackets, indentation, comments and folds of the editor
+    // The module's locations and functions as of the last refresh, in line order.
+    ModuleOutline outline;
 
 protected:
     // Asks about a changed text; Cancel keeps the window open with its edits still marked.
@@ -121,9 +128,13 @@ private:
     // The text was not what its file holds when the window was filled: an undo back to the
     // start does not take the unsaved mark away.
     bool differsFromFile_ = false;
-    struct MarkHint {
-        TextSpan span;
-        QString text;
+    // The problem marks as the last landing left them, in the order given, and the lines
+    // edited since, which a landing marks again whatever its problems say.
+    struct ShownMark {
+        int mark = -1;
+        Problem problem;
+        bool operator==(const ShownMark&) const = default;
     };
-    std::vector<MarkHint> hints_;
+    std::vector<ShownMark> shown_;
+    EditedLines editedSinceMarks_{0, -1, 0, true};
 };

@@ -7,6 +7,7 @@ class IFindReplace;
 class IndexKeeper;
 class PlayerTextKeeper;
 class JumpHistory;
+class ProjectOutlines;
 class NameLists;
 class Prompter;
 class ProgramStarter;
@@ -32,6 +33,8 @@ public:
     virtual ProgramStarter& starter() = 0;
     // The completion lists and the highlighter's keywords, with their design-time copies.
     virtual NameLists& names() = 0;
+    // Each module's outline behind the current project's names in those lists.
+    virtual ProjectOutlines& outlines() = 0;
     // The project tree, one branch per open project.
     virtual TreeView& projectTree() = 0;
     // The find and replace dialogs and the search position that every editor shares.

@@ -28,6 +28,35 @@ std::vector<Problem> ProblemsOf(const ReferenceIndex& index, const QString& fold
 
 } // namespace
 
+QStringList IndexKeeper::TextCopy::Lines() const
+{
+    switch (kind) {
+    case Kind::EditorBytes: return CodeEditor::LinesOfUtf8(utf8);
+    case Kind::Stored: return stored.Lines();
+    case Kind::SourceLines: break;
+    }
+    return lines;
+}
+
+IndexKeeper::TextCopy IndexKeeper::CopyOf(int projectNumber, const QString& module) const
+{
+    const ModuleTexts& texts = frame_.workspace().texts;
+    TextCopy copy;
+    if (TextSource* source = texts.Source(projectNumber, module)) {
+        // An editor's document is one run of bytes: one copy of them, decoded on the worker.
+        if (const auto* window = dynamic_cast<const EditorWindow*>(source)) {
+            copy.kind = TextCopy::Kind::EditorBytes;
+            copy.utf8 = window->editor->Utf8Text();
+        } else {
+            copy.lines = source->SourceLines();
+        }
+    } else if (const StoredText* stored = texts.Stored(projectNumber, module)) {
+        copy.kind = TextCopy::Kind::Stored;
+        copy.stored = *stored; // its bytes shared with the store
+    }
+    return copy;
+}
+
 IndexKeeper::IndexKeeper(IFrame& frame, QObject* parent) : QObject(parent), frame_(frame)
 {
     workers_.setMaxThreadCount(1);
@@ -98,13 +127,17 @@ void IndexKeeper::StartBuild(int projectNumber, ProjectState& state)
     state.moduleGenerations.assign(std::size_t(state.modules.size()), 0);
     state.dirty.clear();
     state.pending.clear();
-    std::vector<ModuleSource> sources;
+    std::vector<std::pair<TextCopy, bool>> copies;
     for (qsizetype i = 0; i < state.modules.size(); ++i)
-        sources.push_back({state.modules[i], LinesOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]});
-    workers_.start([this, projectNumber, generation, folder = state.dir, sources = std::move(sources)] {
+        copies.emplace_back(CopyOf(projectNumber, state.modules[i]), state.mains[std::size_t(i)]);
+    workers_.start([this, projectNumber, generation, folder = state.dir, names = state.modules,
+                    copies = std::move(copies)] {
         Snapshot index;
         std::vector<Problem> problems;
         try {
+            std::vector<ModuleSource> sources;
+            for (std::size_t i = 0; i < copies.size(); ++i)
+                sources.push_back({names[qsizetype(i)], copies[i].first.Lines(), copies[i].second});
             index = std::make_shared<const ReferenceIndex>(sources);
             problems = ProblemsOf(*index, folder);
         } catch (...) {
@@ -153,11 +186,11 @@ void IndexKeeper::ReindexDirty()
         struct Edit {
             int module;
             int generation;
-            QStringList lines;
+            TextCopy text;
         };
         std::vector<Edit> edits;
         for (const int module : std::as_const(state.dirty)) {
-            edits.push_back({module, state.moduleGenerations[std::size_t(module)], LinesOf(projectNumber, state.modules[module])});
+            edits.push_back({module, state.moduleGenerations[std::size_t(module)], CopyOf(projectNumber, state.modules[module])});
             state.pending.insert(module);
         }
         state.dirty.clear();
@@ -169,7 +202,7 @@ void IndexKeeper::ReindexDirty()
             try {
                 next = std::make_shared<ReferenceIndex>(*base);
                 for (const Edit& edit : edits)
-                    next->Replace(edit.module, IndexModule(edit.lines));
+                    next->Replace(edit.module, IndexModule(edit.text.Lines()));
                 problems = ProblemsOf(*next, folder);
             } catch (...) {
                 // The modules are pending no more: the index stays as it was until they change.
@@ -254,9 +287,26 @@ IndexKeeper::Snapshot IndexKeeper::Current(int projectNumber)
     }
     state.dirty.clear();
     state.pending.clear();
-    std::vector<Problem> problems = ProblemsOf(*next, state.dir);
-    Publish(projectNumber, state, std::move(next), std::move(problems));
+    // The index is what the command needs now; the problems, which cost far more to find,
+    // follow from the worker, and the old ones stand until then.
+    state.index = std::move(next);
+    FindProblemsLater(projectNumber, state);
+    Q_EMIT Changed(projectNumber);
     return state.index;
+}
+
+void IndexKeeper::FindProblemsLater(int projectNumber, const ProjectState& state)
+{
+    workers_.start([this, projectNumber, generation = state.generation, index = state.index, folder = state.dir] {
+        std::vector<Problem> problems = ProblemsOf(*index, folder);
+        QMetaObject::invokeMethod(this, [this, projectNumber, generation, index, problems = std::move(problems)]() mutable {
+            const auto it = projects_.find(projectNumber);
+            // A newer index brings problems of its own.
+            if (it == projects_.end() || it->second.generation != generation || it->second.index != index)
+                return;
+            Publish(projectNumber, it->second, index, std::move(problems));
+        }, Qt::QueuedConnection);
+    });
 }
 
 const std::vector<Problem>& IndexKeeper::Problems(int projectNumber) const

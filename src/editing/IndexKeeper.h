@@ -2,6 +2,7 @@
 
 #include "editing/core/ProjectProblems.h"
 #include "editing/core/ReferenceIndex.h"
+#include "workspace/core/StoredText.h"
 
 #include <QObject>
 #include <QSet>
@@ -46,6 +47,7 @@ public:
     Snapshot Index(int projectNumber) const;
     // The project's index brought up to date on this thread first (every pending edit read
     // now), for a command that acts on the text under the caret; none for no such project.
+    // Its problems are found on the worker: Problems gives the earlier ones until they land.
     Snapshot Current(int projectNumber);
     // The project's problems as FindProblems orders them (none while it is not indexed).
     const std::vector<Problem>& Problems(int projectNumber) const;
@@ -61,7 +63,23 @@ Q_SIGNALS:
     // The index or the problems of the project changed, or the current project did.
     void Changed(int projectNumber);
 
+public:
+    // A module's text taken on this thread for a worker, which decodes it into lines: an
+    // editor's bytes (one copy), the stored text (its bytes shared with the store), or another
+    // source's lines.
+    struct TextCopy {
+        enum class Kind { SourceLines, EditorBytes, Stored } kind = Kind::SourceLines;
+        QByteArray utf8;
+        StoredText stored;
+        QStringList lines;
+        // The lines, as LinesOf gave them when the copy was taken; any thread.
+        QStringList Lines() const;
+    };
+    // The module's text now, at the cost of one copy of an editor's bytes at most.
+    TextCopy CopyOf(int projectNumber, const QString& module) const;
+
 private:
+
     struct ProjectState {
         QString dir;
         QStringList modules; // in tree order
@@ -79,6 +97,9 @@ private:
     void ModulesOf(int projectNumber, QStringList& names, std::vector<bool>& mains) const;
     void StartBuild(int projectNumber, ProjectState& state);
     void ReindexDirty();
+    // Finds the problems of the project's index as it is now on the worker, and puts them in
+    // place unless another index took its place meanwhile.
+    void FindProblemsLater(int projectNumber, const ProjectState& state);
     // Puts a new index and its problems in place and shows them.
     void Publish(int projectNumber, ProjectState& state, Snapshot index, std::vector<Problem> problems);
     // Puts the problems of the project into the marks of its open editors.

@@ -4,7 +4,9 @@
 #include "editing/FoldKeeper.h"
 #include "editing/LuaEditing.h"
 #include "editing/core/VariableCompletion.h"
-#include "editing/Outline.h"
+#include "editing/core/ProjectOutlines.h"
+#include "editing/OutlineRefresh.h"
+#include "editing/OutlineTargets.h"
 #include "editing/EditorWindow.h"
 #include "platform/CodeEditor.h"
 #include "editing/Frame.h"
@@ -76,7 +78,17 @@ EditorWindow* OpenModule(IFrame& frame, int projectNumber, const QString& name, 
     const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
     list->clear();
     // Just filled, the editor holds the module's lines: no need to read them back from it.
-    BuildOutline(frame.names(), fill ? lines : editor->editor->GetLines(), nullptr, editor, selected);
+    if (fill) {
+        editor->editor->TakeEditedLines();
+        editor->outline.Reset(OutlineEntries(lines));
+    } else {
+        UpdateOutline(editor->outline, *editor->editor);
+    }
+    AppendToFunctionList(*list, editor->outline.Entries(), selected);
+    // The lists are built here for the project's modules as they are now, once, rather than at
+    // the first Enter; a module of another project keeps its names out of them.
+    if (projectNumber == ws.currentProject)
+        frame.outlines().Apply(frame.names(), ws.texts, projectNumber, name, &editor->outline);
     return editor;
 }
 

@@ -1,7 +1,8 @@
 #include "editing/ModuleEntry.h"
 
-#include "editing/Outline.h"
 #include "editing/Frame.h"
+#include "editing/core/ProjectOutlines.h"
+#include "workspace/ProjectEntry.h"
 #include "workspace/Workspace.h"
 
 void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QString& name, StoredText text,
@@ -9,6 +10,6 @@ void AddModuleText(IFrame& frame, const project& owner, FileFlag flag, const QSt
 {
     // An empty text declares nothing: the lists need no merge for it.
     if (text.LineCount() > 0)
-        BuildOutline(frame.names(), text.Lines());
+        AddOutlineNames(frame.names(), OutlineEntries(text));
     frame.workspace().texts.AddText(owner.number, flag, name, std::move(text), ownsFile);
 }

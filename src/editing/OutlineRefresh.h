@@ -3,6 +3,7 @@
 #include <QString>
 
 class IFrame;
+class ModuleOutline;
 class QComboBox;
 class QMdiSubWindow;
 class CodeEditor;
@@ -12,16 +13,22 @@ struct OutlineWindow {
     QMdiSubWindow& window;
     QComboBox& functionList;
     CodeEditor& editor;
-    QString caption; // the module's name
-    int tag = 0;     // the owning project's number
+    ModuleOutline& outline; // the editor's module's, as of the last refresh
+    QString caption;        // the module's name
+    int tag = 0;            // the owning project's number
 };
 
-// The refresh on Enter: hands the window's text to the workspace, puts the design-time
-// completion rows and keywords back, and rescans every main file and module of the current
-// project in tree order, so that the lists hold only the names the project declares now. The
-// window's function list is refilled from its own module with its selection kept.
+// The outline of an editor's text: made from the whole text when it has none yet or the text
+// was replaced, else brought up to date from the lines edited since. True when its entries
+// changed other than by line numbers.
+bool UpdateOutline(ModuleOutline& outline, CodeEditor& editor);
+
+// The refresh on Enter: the window's outline follows the lines edited since the last one, its
+// function list is refilled only when an entry changed (its selection kept), and for a window
+// of the current project the completion lists and keywords hold the names that the project's
+// main files and modules declare now, in tree order.
 void RefreshOutline(IFrame& frame, const OutlineWindow& window);
 
-// The jump to the function-list entry selected in the window: the entry's line, looked up in
-// the workspace's copy of the module, ends up near the top of the editor, which gets the focus.
+// The jump to the function-list entry selected in the window: after a refresh, the entry's line
+// ends up near the top of the editor, which gets the focus.
 void JumpToEntry(IFrame& frame, const OutlineWindow& window);

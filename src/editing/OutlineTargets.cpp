@@ -4,6 +4,7 @@
 #include "editing/core/ItemText.h"
 #include "editing/core/NameLists.h"
 #include "editing/core/OutlineScan.h"
+#include "editing/core/ProjectOutlines.h"
 #include "platform/Pictures.h"
 #include "platform/TreeView.h"
 #include "workspace/Workspace.h"
@@ -78,32 +79,26 @@ void ApplyOutline(NameLists* names, const QStringList& lines, QTreeWidgetItem* n
         AddNodes(tree, node, found.entries, found.beforeLastSort, found.entries.size());
     }
 
-    if (names) {
-        QStringList keywords;
-        keywords.reserve(qsizetype(found.entries.size()));
-        for (const OutlineEntry& entry : found.entries) {
-            if (entry.kind == OutlineEntry::Location)
-                names->AddEntry(entry.name, LocationDisplayText(entry.name));
-            else
-                names->AddEntry(entry.name, entry.caption);
-            keywords << entry.name;
-        }
-        names->AddKeywords(std::move(keywords));
-    }
+    if (names)
+        AddOutlineNames(*names, found.entries);
 
-    if (!list)
-        return;
+    if (list)
+        AppendToFunctionList(*list, found.entries, select);
+}
+
+void AppendToFunctionList(QComboBox& list, const std::vector<OutlineEntry>& entries, const QString& select)
+{
     // Every function list has this model (EditorWindow).
-    auto* model = qobject_cast<FunctionListModel*>(list->model());
+    auto* model = qobject_cast<FunctionListModel*>(list.model());
     if (!model)
         return;
     // Adding to an empty combo box selects its first item; the list keeps the selection it had.
-    const int selected = list->currentIndex();
+    const int selected = list.currentIndex();
     std::vector<FunctionListModel::Item> items;
-    items.reserve(found.entries.size());
-    for (const OutlineEntry& entry : found.entries)
+    items.reserve(entries.size());
+    for (const OutlineEntry& entry : entries)
         items.push_back({entry.caption, PictureOf(entry)});
     model->Append(std::move(items));
     const int chosen = model->FindCaption(select);
-    list->setCurrentIndex(chosen >= 0 ? chosen : selected);
+    list.setCurrentIndex(chosen >= 0 ? chosen : selected);
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+struct OutlineEntry;
+
 class NameLists;
 class QComboBox;
 class QTreeWidgetItem;
@@ -15,6 +19,9 @@ class QTreeWidgetItem;
 // the list are filled. A line the tokenizer cannot read is skipped.
 void ApplyOutline(NameLists* names, const QStringList& lines, QTreeWidgetItem* node, QComboBox* functionList,
                   const QString& select);
+
+// Appends the entries to an editor's function list as ApplyOutline does.
+void AppendToFunctionList(QComboBox& list, const std::vector<OutlineEntry>& entries, const QString& select);
 
 // The picture of a function-list item: picFunction or picRoom.
 int FunctionListPicture(const QComboBox& list, int index);

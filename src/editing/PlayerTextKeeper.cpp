@@ -70,30 +70,27 @@ void PlayerTextKeeper::Read(int projectNumber)
         state.dictionaryFolder = folder;
         state.dictionary = ReadDictionaryFile(folder);
     }
-    KnownWords known;
-    known.AddNamesOf(*index);
-    for (const QString& word : std::as_const(state.dictionary))
-        known.Add(word);
-    for (const QString& word : std::as_const(skipped_))
-        known.Add(word);
-    // The stored bytes are shared, not copied, and decoded on the worker: a project's whole text
-    // never passes through this thread. Only an open editor's lines are taken here.
+    // The stored bytes are shared, not copied, and an open editor's taken as one copy of its
+    // bytes; all are decoded on the worker, which also gathers the index's names: a project's
+    // whole text never passes through this thread.
     QStringList modules;
-    std::vector<StoredText> stored;
+    std::vector<IndexKeeper::TextCopy> copies;
     for (int m = 0; m < index->ModuleCount(); ++m) {
         modules << index->ModuleName(m);
-        const QString& name = modules.back();
-        if (const StoredText* text = ws.texts.Stored(projectNumber, name); text && !ws.texts.Source(projectNumber, name))
-            stored.push_back(*text);
-        else
-            stored.push_back(StoredText::FromLines(ws.texts.Lines(projectNumber, name)));
+        copies.push_back(index_.CopyOf(projectNumber, modules.back()));
     }
     const int generation = ++state.generation;
-    workers_.start([this, projectNumber, generation, speller = speller_, known = std::move(known),
-                    modules = std::move(modules), stored = std::move(stored)]() mutable {
+    workers_.start([this, projectNumber, generation, speller = speller_, index, dictionary = state.dictionary,
+                    skipped = skipped_, modules = std::move(modules), copies = std::move(copies)]() mutable {
+        KnownWords known;
+        known.AddNamesOf(*index);
+        for (const QString& word : std::as_const(dictionary))
+            known.Add(word);
+        for (const QString& word : std::as_const(skipped))
+            known.Add(word);
         std::vector<ModulePlayerText> texts;
-        texts.reserve(stored.size());
-        for (StoredText& module : stored) {
+        texts.reserve(copies.size());
+        for (IndexKeeper::TextCopy& module : copies) {
             texts.push_back(ReadPlayerText(module.Lines(), speller.get(), known));
             module = {};
         }

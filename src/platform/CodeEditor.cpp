@@ -15,6 +15,25 @@
 
 namespace {
 
+void AppendLinesOfUtf8(QStringList& lines, QByteArrayView text)
+{
+    const char* const end = text.data() + text.size();
+    const char* start = text.data();
+    for (const char* c = start; c != end; ++c) {
+        if (*c != '\r' && *c != '\n')
+            continue;
+        lines.append(QString::fromUtf8(start, c - start));
+        if (*c == '\r' && c + 1 != end && c[1] == '\n')
+            ++c;
+        start = c + 1;
+    }
+    lines.append(QString::fromUtf8(start, end - start));
+}
+
+} // namespace
+
+namespace {
+
 constexpr int kGutterMargin = 0;
 constexpr int kFoldMargin = 2;
 constexpr int kGutterPadding = 8; // pixels around the widest number
@@ -168,6 +187,8 @@ void CodeEditor::SetLines(const QStringList& lines)
     }
     filled_ = true;
     editedLine_ = -1;
+    edited_ = {0, -1, 0, true};
+    Q_EMIT LinesEdited(-1, 0);
     PlaceCaret(0);
     wantedColumn_ = 0;
     gutterDirty_ = true;
@@ -181,21 +202,23 @@ QStringList CodeEditor::GetLines() const
         return {};
     // One contiguous read, decoded line by line straight from the document: a 100,000-line
     // text is neither fetched line by line nor copied whole first.
-    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    const char* const end = text + length;
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(SendScintilla(SCI_GETLINECOUNT)));
-    const char* start = text;
-    for (const char* c = text; c != end; ++c) {
-        if (*c != '\r' && *c != '\n')
-            continue;
-        lines.append(QString::fromUtf8(start, c - start));
-        if (*c == '\r' && c + 1 != end && c[1] == '\n')
-            ++c;
-        start = c + 1;
-    }
-    lines.append(QString::fromUtf8(start, end - start));
+    AppendLinesOfUtf8(lines, QByteArrayView(static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), length));
     return lines;
+}
+
+QStringList CodeEditor::LinesOfUtf8(QByteArrayView text)
+{
+    QStringList lines;
+    if (!text.isEmpty())
+        AppendLinesOfUtf8(lines, text);
+    return lines;
+}
+
+EditedLines CodeEditor::TakeEditedLines()
+{
+    return std::exchange(edited_, EditedLines{});
 }
 
 QByteArray CodeEditor::Utf8Text() const
@@ -447,6 +470,19 @@ void CodeEditor::ClearMarks(int indicator)
     SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
 }
 
+void CodeEditor::ClearMarks(int indicator, int first, int last)
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    first = std::max(first, 0);
+    if (first >= lines || last < first)
+        return;
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = last + 1 >= lines ? SendScintilla(SCI_GETLENGTH)
+                                      : SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1));
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
+}
+
 void CodeEditor::AddMark(int indicator, int line, int column, int length)
 {
     if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT) || length <= 0)
@@ -620,6 +656,13 @@ long CodeEditor::BytePosInLine(int line, int column) const
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, l);
     if (column <= 0)
         return start;
+    // A line whose bytes are as many as its UTF-16 units holds only ASCII: its columns are its
+    // bytes, read off the line index without decoding the line (a landing marks thousands).
+    EnsureCharacterIndex();
+    const long units = SendScintilla(SCI_INDEXPOSITIONFROMLINE, l + 1, SC_LINECHARACTERINDEX_UTF16) -
+                       SendScintilla(SCI_INDEXPOSITIONFROMLINE, l, SC_LINECHARACTERINDEX_UTF16);
+    if (units == SendScintilla(SCI_POSITIONFROMLINE, l + 1) - start)
+        return std::min(start + column, end);
     const QString text = QString::fromUtf8(Bytes(start, end));
     if (column >= text.size())
         return end;
@@ -648,6 +691,9 @@ void CodeEditor::OnModified(int position, int type, const char*, int length, int
     if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0 || loading_)
         return;
     filled_ = true;
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    edited_.Note(line, linesAdded);
+    Q_EMIT LinesEdited(line, linesAdded);
     const long end = position + ((type & SC_MOD_INSERTTEXT) ? length : 0);
     editedLine_ = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     if (quietChanges_ != nullptr) {

@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include "platform/core/EditedLines.h"
+
 #include <QStringList>
 
 class QMenu;
@@ -38,6 +40,12 @@ public:
     void SetLines(const QStringList& lines);
     // A copy of all lines.
     QStringList GetLines() const;
+    // The run of lines edits touched since the last call (or since the editor was made);
+    // `whole` after SetLines.
+    EditedLines TakeEditedLines();
+    // Splits UTF-8 text as GetLines splits the document's (a line end at the very end opens an
+    // empty last line; an empty text has no line).
+    static QStringList LinesOfUtf8(QByteArrayView text);
     // The whole text: every line followed by CR LF (empty for an empty editor).
     QString Text() const;
     // The whole text as the document holds it, UTF-8 with CR LF line ends: one copy of its
@@ -97,6 +105,9 @@ public:
     void DefineMark(int indicator, int style, const QColor& colour);
     // Takes every mark of this indicator away.
     void ClearMarks(int indicator);
+    // Takes the marks of this indicator off lines `first` to `last` (0-based, clamped), line
+    // ends included.
+    void ClearMarks(int indicator, int first, int last);
     // Marks a run of a line (clamped to the line's text).
     void AddMark(int indicator, int line, int column, int length);
     // Whether the character at (line, column) carries a mark of this indicator.
@@ -132,6 +143,9 @@ public:
     void FoldLines(const QList<int>& lines);
 
 Q_SIGNALS:
+    // The lines an edit touched: at `line` it added (or, negative, took) `linesAdded` lines;
+    // line -1 when SetLines replaced the whole text.
+    void LinesEdited(int line, int linesAdded);
     // Raised by every edit recorded for undo (typing, paste, delete, undo, redo, SetSelText),
     // while the editor is still inside the edit: a handler may read the text but not change it.
     void Change();
@@ -196,6 +210,7 @@ private:
     void PlaceCaret(long bytePos);
 
     bool loading_ = false;   // inside SetLines: modifications are not edits
+    EditedLines edited_;     // what TakeEditedLines hands out next
     bool filled_ = false;    // SetLines ran or the text was edited
     long editedLine_ = -1;   // the line of the last edit, trimmed when the caret leaves it
     int* quietChanges_ = nullptr; // inside SetSelText: modifications are counted, Change comes once

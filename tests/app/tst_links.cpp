@@ -52,6 +52,18 @@ struct Links : FrameFixture {
         window->editor->SetCaretX(column + 1);
         QTest::keyClick(window->editor, key, mods);
     }
+    // main.pua once indexed, the one worker then held busy until `release`, and the typo on
+    // line 19 made 'сундукж' by a key; none when the first index does not come.
+    EditorWindow* TypoWhileWorkerBusy(QSemaphore& release)
+    {
+        EditorWindow* main = Editor(QStringLiteral("main.pua"));
+        if (!main || !QTest::qWaitFor([&] { return Keeper().Index(Number()) && HasProblemNamed(QStringLiteral("сундукк")); }))
+            return nullptr;
+        Keeper().Workers().start([&release] { release.acquire(); });
+        PressAt(main, 19, 12, Qt::Key_Backspace);
+        TypeText(main->editor, QStringLiteral("ж"));
+        return main;
+    }
     bool HasProblemNamed(const QString& name) const
     {
         const std::vector<Problem>& problems = Keeper().Problems(Number());
@@ -100,6 +112,52 @@ private Q_SLOTS:
         TypeText(&edit, QStringLiteral("ж"));
         QCOMPARE(edit.Line(19), QStringLiteral("btn('сундукж', 'Опечатка')"));
         QTRY_COMPARE(main->HintAt(19, 6), QStringLiteral("Нет локации \"сундукж\""));
+
+        // Lines opened and taken out above the marks, and a mark's line edited, between two
+        // landings: after the pause every character carries exactly the marks of the problems.
+        const auto marksAreTheProblems = [&] {
+            const std::vector<Problem>& problems = f.Keeper().Problems(f.Number());
+            const int module = f.Keeper().Index(f.Number())->ModuleNumber(QStringLiteral("main.pua"));
+            for (int line = 0; line < edit.LinesCount(); ++line)
+                for (int column = 0; column < edit.Line(line).size(); ++column)
+                    for (const int mark : {EditorWindow::kErrorMark, EditorWindow::kWarningMark, EditorWindow::kDynamicMark}) {
+                        const bool wanted = std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
+                            const int kind = p.kind == ProblemKind::DynamicJump ? EditorWindow::kDynamicMark
+                                             : p.kind == ProblemKind::MissingMentioned || p.kind == ProblemKind::DuplicateLocation
+                                                 ? EditorWindow::kWarningMark
+                                             : p.kind == ProblemKind::MissingLocation || p.kind == ProblemKind::MissingInclude
+                                                 ? EditorWindow::kErrorMark
+                                                 : -1;
+                            return p.module == module && kind == mark && p.span.line == line && column >= p.span.column &&
+                                   column < p.span.column + p.span.length;
+                        });
+                        if (edit.HasMark(mark, line, column) != wanted)
+                            return false;
+                    }
+            return true;
+        };
+        Links::PressAt(main, 5, 0, Qt::Key_Return);
+        QTRY_COMPARE(main->HintAt(20, 6), QStringLiteral("Нет локации \"сундукж\""));
+        QVERIFY(marksAreTheProblems());
+        Links::PressAt(main, 20, 12, Qt::Key_Backspace); // 'сундук' again: its mark goes
+        Links::PressAt(main, 2, 0, Qt::Key_Return);
+        Links::PressAt(main, 3, 0, Qt::Key_Backspace);
+        Links::PressAt(main, 4, 0, Qt::Key_Backspace);
+        QTRY_VERIFY(main->HintAt(19, 6).isEmpty() && !f.HasProblemNamed(QStringLiteral("сундукж")));
+        QTRY_VERIFY(marksAreTheProblems());
+        QCOMPARE(edit.Line(19), QStringLiteral("btn('сундук', 'Опечатка')"));
+        edit.SetCaretY(20);
+        edit.SetCaretX(12);
+        TypeText(&edit, QStringLiteral("ж"));
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("сундукж")));
+        QTRY_VERIFY(marksAreTheProblems());
+        QVERIFY(edit.HasMark(EditorWindow::kErrorMark, 19, 5));
+        // The mark's first character typed again: the problem is the same, the mark is mended.
+        const IndexKeeper::Snapshot before = f.Keeper().Index(f.Number());
+        Links::PressAt(main, 19, 5, Qt::Key_Backspace);
+        TypeText(&edit, QStringLiteral("'"));
+        QTRY_VERIFY(f.Keeper().Index(f.Number()) != before);
+        QVERIFY(marksAreTheProblems());
     }
 
     // F12 and Ctrl+click go to the declaration; Shift+F12 lists who leads there, Enter opens one.
@@ -326,14 +384,10 @@ private Q_SLOTS:
     void staleResultsDropped()
     {
         Links f;
-        EditorWindow* main = f.Editor(QStringLiteral("main.pua"));
-        QVERIFY(main);
-        QTRY_VERIFY(f.Keeper().Index(f.Number()) && f.HasProblemNamed(QStringLiteral("сундукк")));
         // The one worker held busy, so that the re-index of the next text waits behind it.
         QSemaphore release;
-        f.Keeper().Workers().start([&release] { release.acquire(); });
-        Links::PressAt(main, 19, 12, Qt::Key_Backspace);
-        TypeText(main->editor, QStringLiteral("ж"));
+        EditorWindow* main = f.TypoWhileWorkerBusy(release);
+        QVERIFY(main);
         QTest::qWait(IndexKeeper::kPauseMs + 200); // the pause passes: 'сундукж' is queued
         // A newer text read at once: the queued result is older than it.
         main->editor->undo();
@@ -345,6 +399,24 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукж")));
         QVERIFY(!main->editor->HasMark(EditorWindow::kErrorMark, 19, 5));
+    }
+
+    // A command's index is read at once; the problems of the new text come from the worker.
+    void currentIndexAtOnceProblemsFromTheWorker()
+    {
+        Links f;
+        QSemaphore release;
+        EditorWindow* main = f.TypoWhileWorkerBusy(release);
+        QVERIFY(main);
+        const IndexKeeper::Snapshot index = f.Keeper().Current(f.Number());
+        QVERIFY(index);
+        QCOMPARE(index->LocationNameAt(index->ModuleNumber(QStringLiteral("main.pua")), 19, 6),
+                 std::optional<QString>(QStringLiteral("сундукж")));
+        QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукж"))); // the worker is busy
+        release.release();
+        QTRY_VERIFY(f.HasProblemNamed(QStringLiteral("сундукж")));
+        QVERIFY(!f.HasProblemNamed(QStringLiteral("сундукк")));
+        QTRY_VERIFY(main->editor->HasMark(EditorWindow::kErrorMark, 19, 6));
     }
 
     // Modules re-read in one pass: one of them edited again while the pass works holds the

@@ -1,6 +1,9 @@
 // The line tokenizer, the function signatures and the outline scan of a module's text.
+#include "editing/core/ModuleOutline.h"
 #include "editing/core/OutlineScan.h"
 #include "editing/core/Tokenizer.h"
+#include "platform/core/Ansi.h"
+#include "workspace/core/StoredText.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,60 @@ TEST(ScanOutline, EveryNonBlankLineThatIsNoLocationTellsASortPoint)
     SortPoints sink;
     ScanOutline({u":a"_s, u""_s, u"x = 1"_s, u"function f()"_s, u"'unclosed"_s, u":b"_s}, sink);
     EXPECT_EQ(sink.seen, (QStringList{u":a"_s, u"|"_s, u"f()"_s, u"|"_s, u":b"_s}));
+}
+
+TEST(ScanOutline, StoredBytesGiveWhatTheLinesGive)
+{
+    // Every first character that decides a line, blanks and control codes before it, Cyrillic
+    // names, and line ends of every kind.
+    const QByteArray file = ToAnsi(u":старт\r\n \t:зал  \n\x01" u"function f(a, b)\r\n"
+                                   u"functional = 1\r'it''s' function g()\n#!x\n"
+                                   u"'unclosed\n\n   \nfunction\nfunction осмотр()\r\n:Ёлка"_s);
+    const StoredText stored = StoredText::FromBytes(file);
+    SortPoints fromBytes, fromLines;
+    ScanOutline(stored, fromBytes);
+    ScanOutline(stored.Lines(), fromLines);
+    EXPECT_EQ(fromBytes.seen, fromLines.seen);
+    EXPECT_EQ(OutlineEntries(stored), OutlineEntries(stored.Lines()));
+    EXPECT_EQ(OutlineEntries(stored).size(), 5u);
+    // A text the code page cannot hold is scanned from its lines.
+    const StoredText wide = StoredText::FromLines({u":a"_s, u":日本"_s});
+    EXPECT_EQ(OutlineEntries(wide), OutlineEntries(wide.Lines()));
+}
+
+struct SpliceCase {
+    const char* name;
+    QStringList before;
+    int first, oldLast;  // the lines replaced
+    QStringList with;    // by these
+    bool changed;        // other than by line numbers
+};
+
+TEST(ModuleOutline, SpliceGivesTheOutlineOfTheNewText)
+{
+    const QStringList text = {u":a"_s, u"x = 1"_s, u"function f()"_s, u"y = 2"_s, u":b"_s, u"end"_s};
+    const SpliceCase cases[] = {
+        {"a line opened between declarations", text, 1, 1, {u"x = 1"_s, u""_s}, false},
+        {"a plain line gone", text, 3, 3, {}, false},
+        {"a declaration typed", text, 1, 1, {u"x = 1"_s, u":c"_s}, true},
+        {"a declaration renamed in place", text, 2, 2, {u"function g()"_s}, true},
+        {"declarations gone with the lines around them", text, 1, 4, {u"z"_s}, true},
+        {"the first line joined to the second", text, 0, 1, {u":ax = 1"_s}, true},
+        {"lines added at the end", text, 5, 5, {u"end"_s, u":z"_s, u"function h(i)"_s}, true},
+        {"every line replaced by the same", text, 0, 5, text, false},
+    };
+    for (const SpliceCase& c : cases) {
+        ModuleOutline outline;
+        outline.Reset(OutlineEntries(c.before));
+        const quint64 stamp = outline.Stamp();
+        QStringList after = c.before.mid(0, c.first);
+        after += c.with;
+        after += c.before.mid(c.oldLast + 1);
+        const int newLast = c.first + int(c.with.size()) - 1;
+        EXPECT_EQ(outline.Splice(c.first, c.oldLast, newLast, [&after](int i) { return after[i]; }), c.changed) << c.name;
+        EXPECT_EQ(outline.Entries(), OutlineEntries(after)) << c.name;
+        EXPECT_EQ(outline.Stamp() != stamp, c.changed) << c.name;
+    }
 }
 
 TEST(EntryLine, FindsTheFirstDeclaration)

@@ -5,7 +5,11 @@
 #include "editing/core/ItemText.h"
 #include "editing/core/NameLists.h"
 #include "editing/Outline.h"
+#include "editing/OutlineRefresh.h"
 #include "editing/OutlineTargets.h"
+#include "editing/core/ModuleOutline.h"
+#include "editing/core/OutlineScan.h"
+#include "platform/CodeEditor.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -47,10 +51,76 @@ private Q_SLOTS:
         QCOMPARE(OutlineFixture::Captions(main->functionList), (QStringList{u"f(a)"_s, u"start"_s}));
         QCOMPARE(main->functionList->currentText(), u"start"_s);
 
+        // Another module changed in the store: the next Enter takes its names as they are now,
+        // and one more Enter with nothing changed leaves the lists as they are.
+        t.ws().texts.SetLines(1, u"дом.pua"_s, {u":сад"_s, u"function walk(to)"_s});
+        QTest::keyClick(main->editor, Qt::Key_Return);
+        QCOMPARE(t.AddedItems(), (QStringList{u"f"_s, u"start"_s, u"сад"_s, u"walk"_s}));
+        QVERIFY(!t.names().IsKeyword(u"hall"));
+        const quint64 changes = t.names().Changes();
+        QTest::keyClick(main->editor, Qt::Key_Return);
+        QCOMPARE(t.names().Changes(), changes);
+
         // Another key refreshes nothing.
         t.names().AddEntry(u"extra"_s, u"extra"_s);
         QTest::keyClick(main->editor, Qt::Key_A);
         QCOMPARE(t.AddedItems().last(), u"extra"_s);
+    }
+
+    // The outline follows the lines each edit touched; whatever the edits, it is the outline a
+    // scan of the whole text gives.
+    void editsKeepTheOutlineAWholeScanWouldGive()
+    {
+        CodeEditor edit;
+        edit.resize(600, 400);
+        edit.show();
+        edit.SetLines({u":a"_s, u"x = 1"_s, u"function f()"_s, u"  y = 2   "_s, u":b"_s, u"end"_s, u":c"_s});
+        ModuleOutline outline;
+        QVERIFY(UpdateOutline(outline, edit));
+        const auto check = [&](const char* what) {
+            UpdateOutline(outline, edit);
+            if (outline.Entries() != OutlineEntries(edit.GetLines()))
+                QFAIL(what);
+        };
+        const auto select = [&](int fromLine, int fromColumn, int toLine, int toColumn) {
+            edit.SetSelStart(edit.PositionAt(fromLine, fromColumn));
+            edit.SetSelEnd(edit.PositionAt(toLine, toColumn));
+        };
+        edit.setFocus();
+        edit.SetCaretY(2);
+        edit.SetCaretX(6);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        check("an Enter after a plain line");
+        QVERIFY(!UpdateOutline(outline, edit));
+        TypeText(&edit, u":новая"_s);
+        edit.SetCaretY(5); // leaving the line trims another
+        check("a location typed, the caret moved on");
+        select(0, 1, 3, 0);
+        edit.SetSelText(u"z\r\nfunction g(i)\r\n"_s);
+        check("lines across declarations replaced by fewer");
+        select(4, 0, 6, 0);
+        edit.SetSelText(QString());
+        check("whole lines deleted");
+        edit.undo();
+        check("the deletion undone");
+        edit.undo();
+        edit.redo();
+        check("a replacement undone and done again");
+        // A declaration typed low down, then lines put in above it and taken out below.
+        edit.SetCaretY(edit.LinesCount());
+        QTest::keyClick(&edit, Qt::Key_End);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        TypeText(&edit, u"function last()"_s);
+        select(0, 0, 0, 0);
+        edit.SetSelText(u":один\r\n:два\r\n"_s);
+        check("lines put in above an edit before one refresh");
+        TypeText(&edit, u"x"_s);
+        select(edit.LinesCount() - 3, 0, edit.LinesCount() - 2, 0);
+        edit.SetSelText(QString());
+        check("lines taken out below an edit before one refresh");
+        edit.SetLines({u":x"_s});
+        check("the text replaced");
+        QCOMPARE(outline.Entries().size(), std::size_t(1));
     }
 
     void enterRefreshScansTheCurrentProjectOnceWhenAnotherHasTheSameNames()
@@ -135,10 +205,9 @@ private Q_SLOTS:
         QCOMPARE(OutlineFixture::Captions(list), (QStringList{u"sleep()"_s, u"кухня"_s, u"eat(what)"_s}));
         QCOMPARE(list->currentText(), u"eat(what)"_s);
         QVERIFY(window->modified);
-        // Adding the module gave its rows, and each opening appends them once more until the
-        // next refresh.
-        QCOMPARE(t.AddedItems(), (QStringList{u"кухня"_s, u"eat"_s, u"кухня"_s, u"eat"_s, u"sleep"_s, u"кухня"_s,
-                                              u"eat"_s}));
+        // Each opening leaves the lists with the project's names as its texts declare them now,
+        // each once: the editor's unsaved line too.
+        QCOMPARE(t.AddedItems(), (QStringList{u"sleep"_s, u"кухня"_s, u"eat"_s}));
     }
 
     void structureBranchIsReplacedAndTheTreeSorted()

@@ -90,6 +90,26 @@ private Q_SLOTS:
         }
     }
 
+    // A column of a line is the position that counting UTF-16 units gives, on lines of ASCII
+    // only and on lines with Cyrillic and a character outside the BMP, past the end clamped.
+    void columnsOfEveryKindOfLine()
+    {
+        CodeEditor edit;
+        const QStringList lines = {u"btn('hall')"_s, u"p('сундук') -- x"_s, u"a\U0001F600b"_s, u""_s, u"end"_s};
+        edit.SetLines(lines);
+        int lineStart = 1;
+        for (int line = 0; line < lines.size(); ++line) {
+            const int length = int(lines[line].size());
+            for (int column = 0; column <= length + 2; ++column) {
+                int expected = lineStart + std::min(column, length);
+                if (line == 2 && column == 2) // inside the surrogate pair: the whole character
+                    expected = lineStart + 1;
+                QCOMPARE(edit.PositionAt(line, column), expected);
+            }
+            lineStart += length + 2;
+        }
+    }
+
     void selectionIsTheTextBetweenPositions()
     {
         CodeEditor edit;

@@ -3,6 +3,7 @@
 #include "editing/FindReplaceCommands.h"
 #include "editing/core/JumpHistory.h"
 #include "editing/core/NameLists.h"
+#include "editing/core/ProjectOutlines.h"
 #include "platform/ProgramStarter.h"
 #include "platform/TreeView.h"
 #include "support/ScriptedPrompter.h"
@@ -73,6 +74,7 @@ public:
     Prompter& prompter() override { return scripted; }
     ProgramStarter& starter() override { return started; }
     NameLists& names() override { return names_; }
+    ProjectOutlines& outlines() override { return outlines_; }
     TreeView& projectTree() override { return *tree_; }
     IFindReplace& findReplace() override { return *findReplace_; }
     QList<QMdiSubWindow*> ChildWindows() const override
@@ -106,6 +108,7 @@ private:
     Workspace workspace_;
     JumpHistory jumps_;
     NameLists names_;
+    ProjectOutlines outlines_;
     // Last, so that it goes first: its dialogs stand over the frame's widget.
     std::unique_ptr<FindReplaceCommands> findReplace_;
 };

@@ -93,12 +93,14 @@ void NameLists::ReadRows(QStringView text, QStringList& items, QStringList& disp
 
 void NameLists::AddEntry(const QString& item, const QString& display)
 {
+    ++changes_;
     ItemList.append(item);
     InsertList.append(display);
 }
 
 void NameLists::AddKeyword(const QString& word)
 {
+    ++changes_;
     if (rebuilding_ > 0) {
         pending_ << word;
         return;
@@ -112,6 +114,7 @@ void NameLists::AddKeyword(const QString& word)
 
 void NameLists::AddKeywords(QStringList words)
 {
+    ++changes_;
     if (rebuilding_ > 0) {
         pending_ += words;
         return;
@@ -181,6 +184,7 @@ bool NameLists::IsKeyword(QStringView word) const
 
 void NameLists::Restore()
 {
+    ++changes_;
     pending_.clear();
     ItemList = baseItemList;
     InsertList = baseInsertList;

@@ -35,6 +35,10 @@ public:
     // Counts every change of KeyWords, so that the highlighter can tell whether to look again.
     quint64 KeywordsGeneration() const { return generation_; }
 
+    // Counts every call that may change the lists (an entry or keyword added, a restore), so
+    // that whoever built them can tell whether anyone else touched them since.
+    quint64 Changes() const { return changes_; }
+
     // Puts the design-time contents back into all three lists.
     void Restore();
 
@@ -77,6 +81,7 @@ private:
 
     QStringList keyWords_;
     quint64 generation_ = 0;
+    quint64 changes_ = 0;
     int rebuilding_ = 0;     // Rebuilds alive
     QStringList pending_;    // words added while one lives
     struct Merge {

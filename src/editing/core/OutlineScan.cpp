@@ -1,6 +1,8 @@
 #include "editing/core/OutlineScan.h"
 
 #include "editing/core/Tokenizer.h"
+#include "platform/core/Ansi.h"
+#include "workspace/core/StoredText.h"
 
 
 QStringView TrimCodes(QStringView line)
@@ -171,6 +173,36 @@ void ScanOutline(const QStringList& lines, OutlineSink& sink)
         ScanLine(lines[i], i, sink);
 }
 
+void ScanOutline(const StoredText& text, OutlineSink& sink)
+{
+    if (!text.HeldAsBytes()) {
+        ScanOutline(text.Lines(), sink);
+        return;
+    }
+    const int count = text.LineCount();
+    for (int i = 0; i < count; ++i) {
+        const QByteArrayView bytes = text.LineBytes(i);
+        qsizetype from = 0;
+        while (from < bytes.size() && quint8(bytes[from]) <= 32)
+            ++from;
+        if (from == bytes.size())
+            continue;
+        // Windows-1251 keeps codes 0 to 127 as they are, so the first byte decides as the first
+        // character does in ScanLine; only lines it cannot decide are decoded.
+        const char first = bytes[from];
+        if (first == ':' || first == '\'' || first == '#' || (first == 'f' && bytes.sliced(from).startsWith("function")))
+            ScanLine(FromAnsi(bytes), i, sink);
+        else
+            sink.OtherLine();
+    }
+}
+
+void ScanOutline(int first, int last, const std::function<QString(int)>& lineAt, OutlineSink& sink)
+{
+    for (int i = first; i <= last; ++i)
+        ScanLine(lineAt(i), i, sink);
+}
+
 namespace {
 
 class EntryCollector final : public OutlineSink {
@@ -192,6 +224,20 @@ std::vector<OutlineEntry> OutlineEntries(const QStringList& lines)
 {
     EntryCollector collector;
     ScanOutline(lines, collector);
+    return std::move(collector.entries);
+}
+
+std::vector<OutlineEntry> OutlineEntries(const StoredText& text)
+{
+    EntryCollector collector;
+    ScanOutline(text, collector);
+    return std::move(collector.entries);
+}
+
+std::vector<OutlineEntry> OutlineEntries(int first, int last, const std::function<QString(int)>& lineAt)
+{
+    EntryCollector collector;
+    ScanOutline(first, last, lineAt, collector);
     return std::move(collector.entries);
 }
 

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class StoredText;
 
 // The declarations of a module's text: locations (a line whose first non-blank character is
 // ":") and functions (a line whose first token is "function"), found line by line.
@@ -59,9 +62,18 @@ std::optional<FunctionDecl> OtherFunctionForm(QStringView line);
 // that cannot be read even that far (an apostrophe left open before the decision) is skipped
 // and the scan goes on.
 void ScanOutline(const QStringList& lines, OutlineSink& sink);
+// The same scan over a stored text's bytes: a line is decoded only when its first byte past the
+// blanks may open a declaration, so the other lines cost no string.
+void ScanOutline(const StoredText& text, OutlineSink& sink);
+// The same scan over lines `first` to `last` of a text read a line at a time; the lines
+// reported are the text's own numbers.
+void ScanOutline(int first, int last, const std::function<QString(int)>& lineAt, OutlineSink& sink);
 
 // The entries of the lines, in order.
 std::vector<OutlineEntry> OutlineEntries(const QStringList& lines);
+std::vector<OutlineEntry> OutlineEntries(const StoredText& text);
+// The entries of lines `first` to `last` of a text read a line at a time.
+std::vector<OutlineEntry> OutlineEntries(int first, int last, const std::function<QString(int)>& lineAt);
 
 // The 0-based index of the first line declaring the entry: a location whose name equals the
 // caption, or a function whose signature equals it, exactly; -1 when no line does.
