@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -256,7 +257,7 @@ void FrameEditor()
 
     QElapsedTimer timer;
     timer.start();
-    OpenModule(frame, mainName);
+    OpenModule(frame, number, mainName);
     EditorWindow* window = FindEditor(frame, mainName, number, false);
     if (!window || !qobject_cast<Highlighter*>(window->editor->lexer())) {
         std::fprintf(stderr, "no coloured editor window\n");
@@ -341,11 +342,19 @@ void FrameEditor()
     int indexKeys = 0;
     QElapsedTimer reindex;
     double reindexTotal = 0;
+    // Every pass of the event loop while the index works is timed, the one at the pause (where
+    // the module's text is handed to the worker) among them: a user feels the longest.
+    double passWorst = 0;
     for (int round = 0; round < 5; ++round) {
         TypeKey(edit, u'ж');
         QApplication::processEvents();
-        while (index.Workers().activeThreadCount() == 0)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (index.Workers().activeThreadCount() == 0) {
+            QElapsedTimer pass;
+            pass.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            passWorst = std::max(passWorst, pass.nsecsElapsed() / 1e6);
+            QThread::msleep(1);
+        }
         reindex.start();
         landed = false;
         int typed = 0;
@@ -361,9 +370,12 @@ void FrameEditor()
                 indexTotal += key;
                 ++indexKeys;
             } else {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                const double pass = timer.nsecsElapsed() / 1e6;
+                passWorst = std::max(passWorst, pass);
                 if (landed)
-                    landingWorst = std::max(landingWorst, timer.nsecsElapsed() / 1e6);
+                    landingWorst = std::max(landingWorst, pass);
+                QThread::msleep(1);
             }
         }
         reindexTotal += reindex.nsecsElapsed() / 1e6;
@@ -374,6 +386,7 @@ void FrameEditor()
     std::printf("bench editor_typing.window.keys_during_index %d keys\n", indexKeys);
     std::printf("bench editor_typing.window.index_result_on_gui_thread_worst.%d_lines %.2f ms\n", kMainLines,
                 landingWorst);
+    std::printf("bench editor_typing.window.event_pass_while_indexing_worst.%d_lines %.2f ms\n", kMainLines, passWorst);
     // From the worker's start to the result in place, a pause and a second reading included
     // whenever keys made the first one stale.
     std::printf("bench editor_typing.window.reindex_until_current.%d_lines %.1f ms\n", kMainLines, reindexTotal / 5);
