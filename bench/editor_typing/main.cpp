@@ -255,7 +255,7 @@ void FrameEditor()
 
     QElapsedTimer timer;
     timer.start();
-    OpenModule(frame, mainName);
+    OpenModule(frame, number, mainName);
     EditorWindow* window = FindEditor(frame, mainName, number, false);
     if (!window || !qobject_cast<Highlighter*>(window->editor->lexer())) {
         std::fprintf(stderr, "no coloured editor window\n");
