@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <numeric>
 
 QString ProblemLevelText(ProblemLevel level)
 {
@@ -40,7 +39,7 @@ QString MoreText(int more)
     return QStringLiteral(" и ещё в %1 %2").arg(more).arg(one ? QStringLiteral("месте") : QStringLiteral("местах"));
 }
 
-QString PlaceList(const ProblemPlaces& places, int more, int lineBase)
+QString PlaceList(const std::vector<ProblemPlace>& places, int more, int lineBase)
 {
     QStringList list;
     for (const ProblemPlace& place : places)
@@ -50,7 +49,7 @@ QString PlaceList(const ProblemPlaces& places, int more, int lineBase)
 
 // "; есть локация "сундук" (main.pua:17): имена отличаются только регистром букв", or the
 // list of similar names; empty when there is none.
-QString SimilarText(const QString& name, const ProblemPlaces& similar, int more, int lineBase)
+QString SimilarText(const QString& name, const std::vector<ProblemPlace>& similar, int more, int lineBase)
 {
     if (similar.empty())
         return QString();
@@ -74,22 +73,6 @@ QString SimilarText(const QString& name, const ProblemPlaces& similar, int more,
 
 } // namespace
 
-ProblemPlaces::ProblemPlaces(std::vector<ProblemPlace> places)
-{
-    if (places.empty())
-        return;
-    d_ = new Shared;
-    d_->places = std::move(places);
-}
-
-ProblemText ProblemPlaces::Own(QString text)
-{
-    if (!d_)
-        d_ = new Shared;
-    d_->texts.push_back(std::move(text));
-    return ProblemText(d_->texts.back());
-}
-
 QString ProblemMessage(const Problem& problem, int lineBase)
 {
     switch (problem.kind) {
@@ -98,7 +81,7 @@ QString ProblemMessage(const Problem& problem, int lineBase)
              + SimilarText(problem.name, problem.others, problem.more, lineBase);
     case ProblemKind::MissingMentioned:
         return QStringLiteral("Нет локации %1, с которой сравнивается %2")
-                   .arg(Quoted(problem.name), problem.detail.toString())
+                   .arg(Quoted(problem.name), problem.detail)
              + SimilarText(problem.name, problem.others, problem.more, lineBase);
     case ProblemKind::DynamicJump:
         if (!problem.detail.isEmpty())
@@ -110,7 +93,7 @@ QString ProblemMessage(const Problem& problem, int lineBase)
             .arg(Quoted(problem.name), PlaceList(problem.others, problem.more, lineBase));
     case ProblemKind::MissingInclude:
         if (!problem.detail.isEmpty())
-            return QStringLiteral("Файл %1 не из папки проекта: %2").arg(Quoted(problem.name), problem.detail.toString());
+            return QStringLiteral("Файл %1 не из папки проекта: %2").arg(Quoted(problem.name), problem.detail);
         return QStringLiteral("Нет файла %1 в папке проекта").arg(Quoted(problem.name));
     case ProblemKind::Unreachable:
         return QStringLiteral("Локация %1 недостижима: к ней не ведёт ни один переход от начальной локации %2")
@@ -432,98 +415,13 @@ namespace {
 // At most this many places in a problem's list: n equal names must not cost n² places.
 constexpr std::size_t kMostPlaces = 3;
 
-// A list of places to share among problems, the first kMostPlaces and a count of the rest.
-struct PlacesMade {
-    std::vector<ProblemPlace> places;
-    int more = 0;
-
-    void Add(ProblemPlace place)
-    {
-        if (places.size() < kMostPlaces)
-            places.push_back(std::move(place));
-        else
-            ++more;
-    }
-};
-
-// A problem of no places.
-Problem Make(ProblemKind kind, ProblemLevel level, int module, TextSpan span, QStringView name,
-             QStringView detail = {})
+// Adds a place to a problem's list, or counts it among the rest.
+void AddPlace(Problem& problem, ProblemPlace place)
 {
-    Problem problem;
-    problem.kind = kind;
-    problem.level = level;
-    problem.module = module;
-    problem.span = span;
-    problem.name = ProblemText(name);
-    problem.detail = ProblemText(detail);
-    return problem;
-}
-
-void SetPlaces(Problem& problem, PlacesMade list)
-{
-    problem.more = list.more;
-    problem.others = ProblemPlaces(std::move(list.places));
-}
-
-// The fixed name of the variable a mention compares, in static storage that a ProblemText may see.
-QStringView VariableWord(LocationVariable variable)
-{
-    switch (variable) {
-    case LocationVariable::Current: return u"current_loc";
-    case LocationVariable::Previous: return u"previous_loc";
-    case LocationVariable::Before: return u"before_loc";
-    case LocationVariable::After: return u"after_loc";
-    }
-    return {};
-}
-
-// A variable's name as its first use spells it in the index.
-QStringView NameInIndex(const ReferenceIndex& index, const GameVariable& variable)
-{
-    const VariableSite& site = variable.uses.front();
-    const ModuleIndex& module = index.Module(site.module);
-    return module.Name(module.variables[std::size_t(site.use)]);
-}
-
-// Orders the problems by module, line, column, level and kind, equal ones as they came, in
-// place: a sort of their numbers, then the moves that order, so that no second list (or a
-// stable sort's buffer of half of them) is held meanwhile.
-void SortProblems(std::vector<Problem>& problems)
-{
-    std::vector<std::uint32_t> order(problems.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&problems](std::uint32_t x, std::uint32_t y) {
-        const Problem& a = problems[x];
-        const Problem& b = problems[y];
-        if (a.module != b.module)
-            return a.module < b.module;
-        if (a.span.line != b.span.line)
-            return a.span.line < b.span.line;
-        if (a.span.column != b.span.column)
-            return a.span.column < b.span.column;
-        if (a.level != b.level)
-            return a.level < b.level;
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        return x < y;
-    });
-    // Position i takes the problem at order[i]: follow each cycle once, a done position marked
-    // by pointing to itself.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == i)
-            continue;
-        Problem held = std::move(problems[i]);
-        std::size_t at = i;
-        while (order[at] != i) {
-            const std::size_t from = order[at];
-            problems[at] = std::move(problems[from]);
-            order[at] = std::uint32_t(at);
-            at = from;
-        }
-        problems[at] = std::move(held);
-        order[at] = std::uint32_t(at);
-    }
+    if (problem.others.size() < kMostPlaces)
+        problem.others.push_back(std::move(place));
+    else
+        ++problem.more;
 }
 
 } // namespace
@@ -536,23 +434,9 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         return ProblemPlace{index.ModuleName(ref.module), index.LocationAt(ref).span.line,
                             index.LocationName(ref).toString()};
     };
-    // The places of the first declarations of a list, the rest counted.
-    const auto placesOf = [&](std::span<const DeclRef> refs) {
-        PlacesMade list;
-        for (std::size_t k = 0; k < refs.size() && k < kMostPlaces; ++k)
-            list.Add(place(refs[k]));
-        list.more = int(refs.size()) - int(list.places.size());
-        return list;
-    };
     // The similar names are looked up in a table of folded names, made at the first target
-    // that no location has; the places of one folded name are made once and shared.
-    struct Similar {
-        std::vector<DeclRef> refs;
-        ProblemPlaces places;
-        int more = 0;
-        bool made = false;
-    };
-    QHash<QString, Similar> folded;
+    // that no location has.
+    QHash<QString, std::vector<DeclRef>> folded;
     bool foldedMade = false;
     const auto addSimilar = [&](Problem& problem) {
         if (!foldedMade) {
@@ -560,23 +444,16 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
             for (int m = 0; m < index.ModuleCount(); ++m) {
                 const std::vector<LocationDef>& locations = index.Module(m).locations;
                 for (std::size_t i = 0; i < locations.size(); ++i)
-                    folded[TrimCodes(index.Module(m).Name(locations[i])).toString().toCaseFolded()].refs.push_back(
+                    folded[TrimCodes(index.Module(m).Name(locations[i])).toString().toCaseFolded()].push_back(
                         {m, int(i)});
             }
         }
-        if (folded.isEmpty())
+        const auto found = folded.constFind(TrimCodes(problem.name).toString().toCaseFolded());
+        if (found == folded.constEnd())
             return;
-        const auto found = folded.find(TrimCodes(problem.name.view()).toString().toCaseFolded());
-        if (found == folded.end())
-            return;
-        if (!found->made) {
-            found->made = true;
-            PlacesMade list = placesOf(found->refs);
-            found->more = list.more;
-            found->places = ProblemPlaces(std::move(list.places));
-        }
-        problem.others = found->places;
-        problem.more = found->more;
+        for (std::size_t k = 0; k < found->size() && k < kMostPlaces; ++k)
+            AddPlace(problem, place((*found)[k]));
+        problem.more = int(found->size()) - int(problem.others.size());
     };
 
     for (int m = 0; m < index.ModuleCount(); ++m) {
@@ -589,56 +466,54 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
                     || std::any_of(targets.begin(), targets.end(),
                                    [&loaded](const DeclRef& to) { return loaded[std::size_t(to.module)]; }))
                     continue;
-                Problem problem = Make(ProblemKind::LocationNotIncluded, ProblemLevel::Error, m, jump.literal,
-                                       module.Target(jump));
-                SetPlaces(problem, placesOf(targets));
+                Problem problem{ProblemKind::LocationNotIncluded, ProblemLevel::Error, m, jump.literal,
+                                module.Target(jump).toString(), {}, QString()};
+                for (std::size_t k = 0; k < targets.size() && k < kMostPlaces; ++k)
+                    AddPlace(problem, place(targets[k]));
+                problem.more = int(targets.size()) - int(problem.others.size());
                 problems.push_back(std::move(problem));
                 continue;
             }
-            Problem problem = Make(ProblemKind::MissingLocation, ProblemLevel::Error, m, jump.literal,
-                                   module.Target(jump));
+            Problem problem{ProblemKind::MissingLocation, ProblemLevel::Error, m, jump.literal,
+                            module.Target(jump).toString(), {}, QString()};
             addSimilar(problem);
             problems.push_back(std::move(problem));
         }
         for (const DynamicJump& jump : module.dynamicJumps)
-            problems.push_back(Make(ProblemKind::DynamicJump, ProblemLevel::Information, m, jump.argument, {},
-                                    jump.hasPrefix ? module.Text(jump.prefix) : QStringView()));
+            problems.push_back({ProblemKind::DynamicJump, ProblemLevel::Information, m, jump.argument, QString(), {},
+                                jump.hasPrefix ? module.Text(jump.prefix).toString() : QString()});
         for (const Mention& mention : module.mentions) {
             const QStringView target = module.Target(mention);
             if (index.GroupOf(target, mention.targetHash) >= 0)
                 continue;
-            Problem problem = Make(ProblemKind::MissingMentioned, ProblemLevel::Warning, m, mention.literal, target,
-                                   VariableWord(mention.variable));
+            Problem problem{ProblemKind::MissingMentioned, ProblemLevel::Warning, m, mention.literal,
+                            target.toString(), {}, LocationVariableText(mention.variable)};
             addSimilar(problem);
             problems.push_back(std::move(problem));
         }
         for (const Include& include : module.includes) {
-            const QStringView file = module.Text(include.file);
-            const QString fileName = file.toString();
-            QString reason = NameProblem(fileName);
-            if (reason.isEmpty()) {
+            const QString file = module.Text(include.file).toString();
+            const QString problem = NameProblem(file);
+            if (problem.isEmpty()) {
                 bool byCase = false;
                 const int to = IncludedModule(index, file, byCase);
                 if (to >= 0) {
                     if (byCase)
-                        problems.push_back(Make(ProblemKind::IncludeCase, ProblemLevel::Warning, m, include.literal,
-                                                file, index.ModuleName(to)));
+                        problems.push_back({ProblemKind::IncludeCase, ProblemLevel::Warning, m, include.literal, file,
+                                            {}, index.ModuleName(to)});
                     else if (index.ModuleAt(to).outside)
-                        problems.push_back(
-                            Make(ProblemKind::OutsideInclude, ProblemLevel::Warning, m, include.literal, file));
+                        problems.push_back({ProblemKind::OutsideInclude, ProblemLevel::Warning, m, include.literal,
+                                            file, {}, QString()});
                     continue;
                 }
-                if (fileExists && fileExists(fileName))
+                if (fileExists && fileExists(file))
                     continue;
             }
-            Problem problem = Make(ProblemKind::MissingInclude, ProblemLevel::Error, m, include.literal, file);
-            if (!reason.isEmpty())
-                problem.detail = problem.others.Own(std::move(reason));
-            problems.push_back(std::move(problem));
+            problems.push_back({ProblemKind::MissingInclude, ProblemLevel::Error, m, include.literal, file, {}, problem});
         }
         if (!loaded[std::size_t(m)])
-            problems.push_back(Make(ProblemKind::NotIncluded, ProblemLevel::Warning, m, TextSpan{0, 0, 0},
-                                    index.ModuleName(m)));
+            problems.push_back({ProblemKind::NotIncluded, ProblemLevel::Warning, m, TextSpan{0, 0, 0},
+                                index.ModuleName(m), {}, QString()});
     }
 
     for (int group = 0; group < index.GroupCount(); ++group) {
@@ -646,44 +521,42 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         if (refs.size() < 2)
             continue;
         for (const DeclRef& ref : refs) {
-            Problem problem = Make(ProblemKind::DuplicateLocation, ProblemLevel::Warning, ref.module,
-                                   index.LocationAt(ref).span, index.LocationName(ref));
-            PlacesMade list;
+            Problem problem{ProblemKind::DuplicateLocation, ProblemLevel::Warning, ref.module,
+                            index.LocationAt(ref).span, index.LocationName(ref).toString(), {}, QString()};
             for (const DeclRef& other : refs) {
-                if (list.places.size() == kMostPlaces)
+                if (problem.others.size() == kMostPlaces)
                     break;
                 if (!(other == ref))
-                    list.Add(place(other));
+                    AddPlace(problem, place(other));
             }
-            list.more = int(refs.size()) - 1 - int(list.places.size());
-            SetPlaces(problem, std::move(list));
+            problem.more = int(refs.size()) - 1 - int(problem.others.size());
             problems.push_back(std::move(problem));
         }
     }
 
     const Reachability reach = FindReachability(index);
-    const QStringView startName = reach.start.module >= 0 ? index.LocationName(reach.start) : QStringView();
+    const QString startName = reach.start.module >= 0 ? index.LocationName(reach.start).toString() : QString();
     for (int m = 0; m < index.ModuleCount(); ++m) {
-        const ModuleIndex& module = index.Module(m);
-        const std::vector<LocationDef>& locations = module.locations;
+        const std::vector<LocationDef>& locations = index.Module(m).locations;
         for (std::size_t i = 0; i < locations.size(); ++i) {
             const LocationDef& location = locations[i];
-            const QStringView name = module.Name(location);
+            const auto name = [&] { return index.Module(m).Name(location).toString(); };
             // A module the game does not load is said once, at its first line.
             switch (loaded[std::size_t(m)] ? reach.locations[std::size_t(m)][i] : Reach::Reached) {
             case Reach::Unreachable:
-                problems.push_back(
-                    Make(ProblemKind::Unreachable, ProblemLevel::Warning, m, location.span, name, startName));
+                problems.push_back({ProblemKind::Unreachable, ProblemLevel::Warning, m, location.span, name(),
+                                    {}, startName});
                 break;
             case Reach::Possibly:
-                problems.push_back(
-                    Make(ProblemKind::PossiblyReachable, ProblemLevel::Information, m, location.span, name));
+                problems.push_back({ProblemKind::PossiblyReachable, ProblemLevel::Information, m, location.span,
+                                    name(), {}, QString()});
                 break;
             case Reach::Reached:
                 break;
             }
             if (!reach.jumpsOut[std::size_t(m)][i])
-                problems.push_back(Make(ProblemKind::DeadEnd, ProblemLevel::Information, m, location.span, name));
+                problems.push_back({ProblemKind::DeadEnd, ProblemLevel::Information, m, location.span, name(),
+                                    {}, QString()});
         }
     }
 
@@ -691,7 +564,7 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
     // gives every name with that start; one without may give any name.
     // The same holds for a get: a set name whose start a computed get spells is read.
     QSet<QString> writtenStarts, readStarts;
-    PlacesMade anyNameList; // the places of the sets without a literal start
+    Problem anyName; // the places of the sets without a literal start
     for (int m = 0; m < index.ModuleCount(); ++m) {
         const ModuleIndex& module = index.Module(m);
         for (const VariableUse& use : module.computedVariables) {
@@ -699,11 +572,9 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
             if (use.name.length > 0)
                 (write ? writtenStarts : readStarts).insert(module.Name(use).toString());
             else if (write)
-                anyNameList.Add(ProblemPlace{index.ModuleName(m), use.literal.line, QString()});
+                AddPlace(anyName, ProblemPlace{index.ModuleName(m), use.literal.line, QString()});
         }
     }
-    const int anyNameMore = anyNameList.more;
-    const ProblemPlaces anyName(std::move(anyNameList.places));
     const auto startIn = [](const QSet<QString>& starts, const QString& name) {
         for (qsizetype k = 1; k <= name.size() && !starts.isEmpty(); ++k)
             if (starts.contains(name.left(k)))
@@ -716,20 +587,20 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         if (variable.reads > 0 && variable.writes > 0)
             continue;
         const bool unset = variable.writes == 0;
+        Problem problem{unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
+                        unset ? ProblemLevel::Warning : ProblemLevel::Information, 0, TextSpan{}, variable.name, {},
+                        QString()};
         if (!unset && startIn(readStarts, variable.name))
             continue;
-        Problem problem = Make(unset ? ProblemKind::UnsetVariable : ProblemKind::UnreadVariable,
-                               unset ? ProblemLevel::Warning : ProblemLevel::Information, 0, TextSpan{},
-                               NameInIndex(index, variable));
         if (unset) {
             if (startIn(writtenStarts, variable.name))
                 continue;
-            if (!anyName.empty()) {
+            if (!anyName.others.empty()) {
                 problem.level = ProblemLevel::Information;
-                problem.others = anyName;
-                problem.more = anyNameMore;
-            } else if (const int nearest = written.NearestNumber(variable.name); nearest >= 0) {
-                problem.detail = ProblemText(NameInIndex(index, variables[std::size_t(nearest)]));
+                problem.others = anyName.others;
+                problem.more = anyName.more;
+            } else {
+                problem.detail = written.Nearest(variable.name);
             }
         }
         for (const VariableSite& site : variable.uses) {
@@ -739,6 +610,16 @@ std::vector<Problem> FindProblems(const ReferenceIndex& index, const FileTest& f
         }
     }
 
-    SortProblems(problems);
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
+        if (a.module != b.module)
+            return a.module < b.module;
+        if (a.span.line != b.span.line)
+            return a.span.line < b.span.line;
+        if (a.span.column != b.span.column)
+            return a.span.column < b.span.column;
+        if (a.level != b.level)
+            return a.level < b.level;
+        return a.kind < b.kind;
+    });
     return problems;
 }

@@ -2,11 +2,8 @@
 
 #include "editing/core/ReferenceIndex.h"
 
-#include <QSharedData>
 #include <QString>
-#include <QStringView>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -51,88 +48,22 @@ struct ProblemPlace {
     bool operator==(const ProblemPlace&) const = default;
 };
 
-// A text a problem names, seen where it already is: in the index the problem was found in (a
-// module's names and literals, a module's name), in the fixed texts of the messages, or in the
-// problem's own places (ProblemPlaces::Own). Valid while that index lives, as the problems
-// are kept beside it; a problem's text costs no allocation of its own.
-class ProblemText {
-public:
-    ProblemText() = default;
-    // A view of `text`, which must outlive the problem.
-    explicit ProblemText(QStringView text) : data_(text.data()), size_(int(text.size())) {}
-
-    // The text in place, and a copy of it.
-    QStringView view() const { return QStringView(data_, size_); }
-    QString toString() const { return view().toString(); }
-    operator QString() const { return toString(); }
-    bool isEmpty() const { return size_ == 0; }
-    qsizetype size() const { return size_; }
-
-    friend bool operator==(const ProblemText& a, const ProblemText& b) { return a.view() == b.view(); }
-    friend bool operator==(const ProblemText& a, const QString& b) { return a.view() == QStringView(b); }
-    friend bool operator==(const ProblemText& a, QStringView b) { return a.view() == b; }
-
-private:
-    const QChar* data_ = nullptr;
-    int size_ = 0;
-};
-
-// The places a problem's message lists: none for most problems (a null pointer), else a list
-// shared by every copy of the problem (and by the problems that list the same places).
-class ProblemPlaces {
-public:
-    using value_type = ProblemPlace;
-    using const_iterator = const ProblemPlace*;
-    using iterator = const_iterator;
-
-    ProblemPlaces() = default;
-    // Shares these places.
-    explicit ProblemPlaces(std::vector<ProblemPlace> places);
-
-    std::size_t size() const { return d_ ? d_->places.size() : 0; }
-    bool empty() const { return size() == 0; }
-    const_iterator begin() const { return d_ ? d_->places.data() : nullptr; }
-    const_iterator end() const { return begin() + size(); }
-    const ProblemPlace& front() const { return *begin(); }
-    const ProblemPlace& operator[](std::size_t at) const { return begin()[at]; }
-    // Keeps a text made for this problem alone (an include's reason) with its places, and
-    // gives a view of it that lives as long as any copy of them.
-    ProblemText Own(QString text);
-
-    friend bool operator==(const ProblemPlaces& a, const ProblemPlaces& b)
-    {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
-    friend bool operator==(const ProblemPlaces& a, const std::vector<ProblemPlace>& b)
-    {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
-
-private:
-    struct Shared : QSharedData {
-        std::vector<ProblemPlace> places;
-        std::vector<QString> texts; // what Own keeps
-    };
-    QExplicitlySharedDataPointer<Shared> d_;
-};
-
-// A problem at a place of a module, with what its message names: a few machine words, its
-// texts seen in the index (ProblemText), its message made only when shown (ProblemMessage).
+// A problem at a place of a module, with what its message names.
 struct Problem {
     ProblemKind kind = ProblemKind::MissingLocation;
     ProblemLevel level = ProblemLevel::Error;
     int module = 0; // in the index's tree order
     TextSpan span;  // what to underline: the literal, the argument or the declaration line
+    QString name;   // the target, the location or the included file
     // A duplicate's other declarations; a missing target's similar names; the declarations of
     // a location whose module is not included; a computed set that may give an unset name.
     // At most three: `more` counts the rest.
-    int more = 0;
-    ProblemText name; // the target, the location or the included file
+    std::vector<ProblemPlace> others;
     // Why an include's name leads out of the folder; a dynamic jump's prefix; the variable a
     // missing mention compares; the start location's name for an unreachable one; the set
     // variable within two edits of an unset one.
-    ProblemText detail;
-    ProblemPlaces others;
+    QString detail;
+    int more = 0;
     bool operator==(const Problem&) const = default;
 };
 

@@ -106,15 +106,9 @@ WrittenNames::WrittenNames(const std::vector<GameVariable>& variables) : variabl
 
 QString WrittenNames::Nearest(QStringView name) const
 {
-    const int nearest = NearestNumber(name);
-    return nearest >= 0 ? variables_[std::size_t(nearest)].name : QString();
-}
-
-int WrittenNames::NearestNumber(QStringView name) const
-{
     const int limit = SuggestionDistance(name.size());
     if (limit == 0 || forms_.empty())
-        return -1;
+        return QString();
     // Two names within k edits share a form with at most k units deleted from each.
     int best = limit + 1;
     int nearest = -1;
@@ -132,7 +126,7 @@ int WrittenNames::NearestNumber(QStringView name) const
             }
         }
     });
-    return nearest >= 0 && best <= limit ? nearest : -1;
+    return nearest >= 0 && best <= limit ? variables_[std::size_t(nearest)].name : QString();
 }
 
 QString NearestWritten(const std::vector<GameVariable>& variables, QStringView name)

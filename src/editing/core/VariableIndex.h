@@ -50,8 +50,6 @@ public:
     // The written variable nearest to `name` within SuggestionDistance of its length, other
     // than the name itself (the first by name among equally near ones); empty when none is.
     QString Nearest(QStringView name) const;
-    // The same variable's number in the list given, or -1.
-    int NearestNumber(QStringView name) const;
 
 private:
     const std::vector<GameVariable>& variables_;
