@@ -76,4 +76,59 @@ TEST(LuaLexer, LongStringTokenSaysWhereItCloses)
     EXPECT_FALSE(lexer.Next(t));
 }
 
+// The pieces of the lines read one by one, each as "kind line:covered text", a string's body
+// after "|" and "+" after a piece that goes on to the next line; then the state at the end.
+QStringList Pieces(const QStringList& lines, LuaLineState* end = nullptr)
+{
+    QStringList out;
+    LuaLineState state;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString& line = lines.at(i);
+        LuaLineReader reader(line, state);
+        LuaPiece p;
+        while (reader.Next(p)) {
+            const char* kind = p.kind == LuaPiece::Code      ? "c"
+                             : p.kind == LuaPiece::String    ? "s"
+                             : p.kind == LuaPiece::Comment   ? "-"
+                                                             : ":";
+            QString text = QStringLiteral("%1%2:%3").arg(QString::fromLatin1(kind)).arg(i).arg(line.mid(p.from, p.to - p.from));
+            if (p.kind == LuaPiece::Code)
+                EXPECT_EQ(line.mid(p.token.column, p.token.length), line.mid(p.from, p.to - p.from));
+            if (p.kind == LuaPiece::String)
+                text += u'|' + line.mid(p.bodyFrom, p.bodyTo - p.bodyFrom);
+            if (!p.ends)
+                text += u'+';
+            out << text;
+        }
+        state = reader.State();
+    }
+    if (end)
+        *end = state;
+    return out;
+}
+
+TEST(LuaLineReader, ReadsALineFromTheStateItStartsIn)
+{
+    const LexCase cases[] = {
+        {"a trailing backslash carries a string on", {"p 'a\\", "b' c"},
+         {"c0:p", "s0:'a\\|a\\+", "s1:b'|b", "c1:c"}},
+        {"paired backslashes do not", {"p 'a\\\\", "b"}, {"c0:p", "s0:'a\\\\|a\\\\", "c1:b"}},
+        {"a block comment across lines, code after it", {"x --[[ a", "b ]] y"},
+         {"c0:x", "-0:--[[ a+", "-1:b ]]", "c1:y"}},
+        {"a long string, nested, one piece a line", {"s = [[a [[b", "]] c]] .."},
+         {"c0:s", "c0:=", "s0:[[a [[b|a [[b+", "s1:]] c]]|]] c", "c1:.."}},
+        {"a location line, indented too, but not inside a long string", {"  :вход", "s = [[", ":нет]]"},
+         {":0:  :вход", "c1:s", "c1:=", "s1:[[|+", "s2::нет]]|:нет"}},
+        {"a line comment", {"a(b) -- c"}, {"c0:a", "c0:(", "c0:b", "c0:)", "-0:-- c"}},
+    };
+    for (const LexCase& c : cases)
+        EXPECT_EQ(Pieces(List(c.lines)), List(c.tokens)) << c.what;
+
+    LuaLineState end;
+    Pieces(List({"--[[ [[ a"}), &end);
+    EXPECT_EQ(end, (LuaLineState{2, true, 0}));
+    Pieces(List({"x = \"a\\"}), &end);
+    EXPECT_EQ(end, (LuaLineState{0, false, u'"'}));
+}
+
 } // namespace

@@ -69,6 +69,14 @@ TEST(PlayerText, WhichLiteralsThePlayerReads)
         EXPECT_EQ(PlayerRuns(c.lines), c.runs) << c.name;
 }
 
+TEST(PlayerText, AStringCarriedOnByABackslashGoesOnAtTheNextLine)
+{
+    // The line after it is still the string, not code: its brackets and names call nothing.
+    EXPECT_EQ(PlayerRuns({u"p('первая \\"_s, u"вторая', x) p('да')"_s}),
+              (QStringList{u"0:первая \\"_s, u"1:вторая"_s, u"1:да"_s}));
+    EXPECT_EQ(PlayerRuns({u"x = 'a \\"_s, u"p('нет')'"_s}), QStringList{});
+}
+
 TEST(SpellWords, SplitsAndSortsByAlphabet)
 {
     struct Case {

@@ -60,10 +60,14 @@ qsizetype LongClose(QStringView line, qsizetype from, int& depth)
 
 qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype at, LuaToken& t)
 {
+    return QuotedEnd(s, n, at + 1, s[at], t);
+}
+
+qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype from, char16_t quote, LuaToken& t)
+{
     // The closing quote and any backslash before it are looked for many units at a time:
     // most of a module's text is in strings.
-    const char16_t quote = s[at];
-    qsizetype j = at + 1;
+    qsizetype j = from;
     t.closed = false;
     t.escapes = false;
     t.longString = false;
@@ -267,4 +271,108 @@ bool LuaLexer::Next(LuaToken& t)
             return true;
     }
     return false;
+}
+
+bool IsLocationLine(QStringView line)
+{
+    for (const QChar c : line) {
+        if (!c.isSpace())
+            return c == u':';
+    }
+    return false;
+}
+
+LuaLineReader::LuaLineReader(QStringView line, LuaLineState start)
+    : line_(line), s_(reinterpret_cast<const char16_t*>(line.utf16())), n_(line.size()), state_(start)
+{
+}
+
+void LuaLineReader::Long(LuaPiece& piece, qsizetype from, int depth, bool comment)
+{
+    piece.kind = comment ? LuaPiece::Comment : LuaPiece::String;
+    piece.bodyFrom = int(from);
+    const qsizetype close = lua::LongClose(line_, from, depth);
+    if (close < 0) {
+        piece.ends = false;
+        piece.to = piece.bodyTo = int(n_);
+        state_ = {depth, comment, 0};
+    } else {
+        piece.bodyTo = int(close);
+        piece.to = int(close + 2);
+        state_ = {};
+    }
+    at_ = piece.to;
+}
+
+void LuaLineReader::Quoted(LuaPiece& piece, qsizetype from, qsizetype end, const LuaToken& t, char16_t quote)
+{
+    piece.kind = LuaPiece::String;
+    piece.bodyFrom = int(from);
+    piece.to = int(end);
+    piece.bodyTo = int(t.closed ? end - 1 : end);
+    state_ = {};
+    if (!t.closed && t.escapes) {
+        // Carried on when the backslashes that end the line do not pair up.
+        qsizetype k = n_;
+        while (k > from && s_[k - 1] == u'\\')
+            --k;
+        if ((n_ - k) % 2 == 1) {
+            piece.ends = false;
+            state_.quote = quote;
+        }
+    }
+    at_ = end;
+}
+
+bool LuaLineReader::Next(LuaPiece& piece)
+{
+    piece = LuaPiece{};
+    if (!started_) {
+        started_ = true;
+        if (state_.longDepth > 0) {
+            Long(piece, 0, state_.longDepth, state_.longComment);
+            return true;
+        }
+        if (state_.quote != 0) {
+            LuaToken t;
+            Quoted(piece, 0, lua::QuotedEnd(s_, n_, 0, state_.quote, t), t, state_.quote);
+            return true;
+        }
+        if (IsLocationLine(line_)) {
+            piece.kind = LuaPiece::Location;
+            piece.to = int(n_);
+            at_ = n_;
+            return true;
+        }
+    }
+    lua::Scan found;
+    const qsizetype end = lua::ScanToken(s_, n_, at_, piece.token, found);
+    piece.from = int(end);
+    switch (found) {
+    case lua::Scan::End:
+        at_ = n_;
+        return false;
+    case lua::Scan::Comment:
+        if (end + 3 < n_ && s_[end + 2] == u'[' && s_[end + 3] == u'[') {
+            Long(piece, end + 4, 1, true);
+        } else {
+            piece.kind = LuaPiece::Comment;
+            piece.to = int(n_);
+            at_ = n_;
+        }
+        return true;
+    case lua::Scan::LongBracket:
+        Long(piece, end + 2, 1, false);
+        return true;
+    case lua::Scan::Token:
+        break;
+    }
+    piece.from = piece.token.column;
+    if (piece.token.kind == LuaTok::String) {
+        Quoted(piece, piece.from + 1, end, piece.token, s_[piece.from]);
+        return true;
+    }
+    piece.to = int(end);
+    at_ = end;
+    return true;
 }

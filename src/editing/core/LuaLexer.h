@@ -17,6 +17,8 @@
 //     any other character stands for it), ending at the line's end when left open;
 //   - "[[…]]" is a long string, across lines; long brackets nest: "[[a [[b]] c]]" is one;
 //   - names are Latin letters, digits, "_" and any other letter (Cyrillic names are common).
+//   - a line whose first non-blank is ":", met outside any string or comment, declares a
+//     location and is no code (the line by line reader tells it apart).
 // Lines and columns count from 0; a column is a UTF-16 unit of the line. Free of widgets.
 
 // The kinds of token a reader tells apart.
@@ -148,6 +150,9 @@ qsizetype LongClose(QStringView line, qsizetype from, int& depth);
 // `t` learns whether it was closed and holds escapes.
 qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype at, LuaToken& t);
 
+// The same from `from`, inside a string quoted by `quote`.
+qsizetype QuotedEnd(const char16_t* s, qsizetype n, qsizetype from, char16_t quote, LuaToken& t);
+
 // Appends the value of a quoted string's body with its escapes decoded, as Lua 5.0 reads them.
 void AppendUnescaped(QStringView body, QString& out);
 
@@ -164,6 +169,61 @@ enum class Scan : std::uint8_t {
 qsizetype ScanToken(const char16_t* s, qsizetype n, qsizetype at, LuaToken& t, Scan& found);
 
 } // namespace lua
+
+// Whether a line declares a location (its first non-blank is ":").
+bool IsLocationLine(QStringView line);
+
+// Where a line starts for a reader going line by line: inside long brackets (how many levels
+// open, and whether they are a comment's), or inside a quoted string that a backslash at the
+// end of the line before carried on.
+struct LuaLineState {
+    int longDepth = 0;        // open long brackets
+    bool longComment = false; // the long bracket is a comment's
+    char16_t quote = 0;       // the quote of a string carried over from the line before
+    friend bool operator==(const LuaLineState&, const LuaLineState&) = default;
+};
+
+// A stretch of one line as LuaLineReader finds it.
+struct LuaPiece {
+    enum Kind : std::uint8_t {
+        Code,     // a token, in `token`
+        String,   // a string, or the part of one on this line
+        Comment,  // a comment, or the part of one on this line
+        Location, // a location line, all of it
+    };
+    Kind kind = Code;
+    bool ends = true; // a string or comment that ends on this line
+    int from = 0;     // the units [from, to) of the line it covers
+    int to = 0;
+    int bodyFrom = 0; // a string: its content on this line, without quotes or brackets
+    int bodyTo = 0;
+    LuaToken token; // code: the token (its line left 0)
+};
+
+// Reads one line of a module, piece by piece, from the state it starts in: the same tokens as
+// LuaLexer, with comments, strings and location lines reported as such. A backslash at the
+// line's end carries a quoted string on to the next line, as Lua 5.0 reads it.
+class LuaLineReader {
+public:
+    LuaLineReader(QStringView line, LuaLineState start);
+    // The next piece of the line; false at its end.
+    bool Next(LuaPiece& piece);
+    // The state the next line starts in, once Next has returned false.
+    LuaLineState State() const { return state_; }
+
+private:
+    // A long bracket from `from` on, `depth` deep: its piece up to the close or the line's end.
+    void Long(LuaPiece& piece, qsizetype from, int depth, bool comment);
+    // The piece of a quoted string whose body starts at `from`, read up to `end` into `t`.
+    void Quoted(LuaPiece& piece, qsizetype from, qsizetype end, const LuaToken& t, char16_t quote);
+
+    QStringView line_;
+    const char16_t* s_;
+    qsizetype n_;
+    qsizetype at_ = 0;
+    LuaLineState state_;
+    bool started_ = false;
+};
 
 // A lexer over a module's lines: every token in order, comments left out, long strings and
 // block comments followed across lines.

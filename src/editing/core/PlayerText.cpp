@@ -1,12 +1,11 @@
 #include "editing/core/PlayerText.h"
 
-#include <QChar>
+#include "editing/core/LuaLexer.h"
 
-#include <array>
 #include <string_view>
 
-// A small scan of its own over the module's tokens: only names, strings, brackets, commas,
-// dots and colons matter to it, so it keeps no token list and reads each line once.
+// The module is read line by line with LuaLineReader: only names, strings, brackets, commas,
+// dots and colons matter here, so no token list is kept.
 
 namespace {
 
@@ -40,34 +39,6 @@ Call CallOf(QStringView name)
     if (Is(name, u"input"))
         return Call::Input;
     return Call::None;
-}
-
-// Lua 5.0's reserved words: a literal after one of them ("x and 'a' or 'b'") is a value, not
-// the argument of a call written without brackets.
-bool IsKeyword(QStringView name)
-{
-    static constexpr std::u16string_view kWords[] = {u"and",   u"break", u"do",     u"else", u"elseif", u"end",
-                                                     u"false", u"for",   u"function", u"if", u"in",     u"local",
-                                                     u"nil",   u"not",   u"or",     u"repeat", u"return", u"then",
-                                                     u"true",  u"until", u"while"};
-    for (std::u16string_view word : kWords)
-        if (Is(name, word))
-            return true;
-    return false;
-}
-
-bool IsNameStart(char16_t c)
-{
-    if (c < 128)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    return !QChar::isSurrogate(c) && QChar::isLetter(c);
-}
-
-bool IsNamePart(char16_t c)
-{
-    if (c < 128)
-        return IsNameStart(c) || (c >= u'0' && c <= u'9');
-    return !QChar::isSurrogate(c) && QChar::isLetterOrNumber(c);
 }
 
 // The reading of the tokens: which literals are player text.
@@ -148,14 +119,22 @@ private:
     char16_t bracket_ = u'(';
 };
 
-bool IsLocationLine(QStringView line)
+// The reader's kind of a code token.
+Tok KindOf(const LuaToken& t, QStringView name)
 {
-    for (const QChar c : line) {
-        if (c.isSpace())
-            continue;
-        return c == u':';
+    switch (t.kind) {
+    case LuaTok::Name: return lua::IsKeyword(name) ? Tok::Keyword : Tok::Name;
+    case LuaTok::LParen:
+    case LuaTok::LBracket:
+    case LuaTok::LBrace: return Tok::Open;
+    case LuaTok::RParen:
+    case LuaTok::RBracket:
+    case LuaTok::RBrace: return Tok::Close;
+    case LuaTok::Comma: return Tok::Comma;
+    case LuaTok::Dot: return Tok::Dot; // "." and ":" lead to a member; ".." and "..." do not
+    case LuaTok::Colon: return Tok::Colon;
+    default: return Tok::Other;
     }
-    return false;
 }
 
 } // namespace
@@ -164,118 +143,28 @@ std::vector<TextSpan> PlayerTextSpans(const QStringList& lines)
 {
     std::vector<TextSpan> out;
     Reader reader(out);
-    // A long bracket open across lines: a string (its runs gathered) or a comment.
-    enum class Long : std::uint8_t { None, String, Comment } open = Long::None;
-    int longDepth = 0;
-
+    LuaLineState state;
     for (int li = 0; li < int(lines.size()); ++li) {
-        const QString& line = lines[li];
-        if (IsLocationLine(line))
-            continue;
-        const auto* s = reinterpret_cast<const char16_t*>(line.utf16());
-        const int n = int(line.size());
-        int at = 0;
-        // Reads a long bracket's body from `at`; true when it closed on this line.
-        const auto readLong = [&]() {
-            const int from = at;
-            while (at < n) {
-                if (s[at] == u'[' && at + 1 < n && s[at + 1] == u'[') {
-                    ++longDepth;
-                    at += 2;
-                } else if (s[at] == u']' && at + 1 < n && s[at + 1] == u']') {
-                    if (--longDepth == 0) {
-                        if (open == Long::String)
-                            reader.runs.push_back({li, from, at - from});
-                        at += 2;
-                        return true;
-                    }
-                    at += 2;
-                } else {
-                    ++at;
+        const QStringView line = lines[li];
+        LuaLineReader lexer(line, state);
+        LuaPiece piece;
+        while (lexer.Next(piece)) {
+            if (piece.kind == LuaPiece::String) {
+                reader.runs.push_back({li, piece.bodyFrom, piece.bodyTo - piece.bodyFrom});
+                if (piece.ends) {
+                    reader.Token(Tok::String);
+                    reader.runs.clear();
                 }
-            }
-            if (open == Long::String)
-                reader.runs.push_back({li, from, n - from});
-            return false;
-        };
-        const auto closeLong = [&] {
-            if (open == Long::String)
-                reader.Token(Tok::String);
-            reader.runs.clear();
-            open = Long::None;
-        };
-        if (open != Long::None) {
-            if (!readLong())
-                continue;
-            closeLong();
-        }
-        while (at < n) {
-            const char16_t c = s[at];
-            if (c <= u' ') {
-                ++at;
-            } else if (c == u'-' && at + 1 < n && s[at + 1] == u'-') {
-                if (at + 3 < n && s[at + 2] == u'[' && s[at + 3] == u'[') {
-                    at += 4;
-                    open = Long::Comment;
-                    longDepth = 1;
-                    if (!readLong())
-                        break;
-                    closeLong();
-                } else {
-                    break; // to the line's end
-                }
-            } else if (c == u'[' && at + 1 < n && s[at + 1] == u'[') {
-                at += 2;
-                open = Long::String;
-                longDepth = 1;
-                if (!readLong())
-                    break;
-                closeLong();
-            } else if (c == u'\'' || c == u'"') {
-                const int from = ++at;
-                while (at < n && s[at] != c)
-                    at += s[at] == u'\\' ? 2 : 1;
-                at = std::min(at, n);
-                reader.runs.assign(1, TextSpan{li, from, at - from});
-                reader.Token(Tok::String);
-                reader.runs.clear();
-                if (at < n)
-                    ++at; // the closing quote
-            } else if (IsNameStart(c)) {
-                const int from = at;
-                while (at < n && IsNamePart(s[at]))
-                    ++at;
-                const QStringView name(s + from, at - from);
-                reader.Token(IsKeyword(name) ? Tok::Keyword : Tok::Name, name);
-            } else if (c >= u'0' && c <= u'9') {
-                while (at < n && (IsNamePart(s[at]) || (s[at] == u'.' && !(at + 1 < n && s[at + 1] == u'.'))))
-                    ++at;
-                reader.Token(Tok::Other);
-            } else if (c == u'(' || c == u'{' || c == u'[') {
-                reader.SetBracket(c);
-                reader.Token(Tok::Open);
-                ++at;
-            } else if (c == u')' || c == u'}' || c == u']') {
-                reader.Token(Tok::Close);
-                ++at;
-            } else if (c == u',') {
-                reader.Token(Tok::Comma);
-                ++at;
-            } else if (c == u'.') {
-                int dots = 1;
-                while (at + dots < n && s[at + dots] == u'.')
-                    ++dots;
-                // ".." joins values; "." and ":" lead to a member, "..." is the varargs.
-                reader.Token(dots == 1 ? Tok::Dot : Tok::Other);
-                at += dots;
-            } else if (c == u':') {
-                reader.Token(Tok::Colon);
-                ++at;
-            } else {
-                reader.Token(Tok::Other);
-                ++at;
+            } else if (piece.kind == LuaPiece::Code) {
+                const LuaToken& t = piece.token;
+                const QStringView text = line.sliced(t.column, t.length);
+                const Tok kind = KindOf(t, text);
+                if (kind == Tok::Open)
+                    reader.SetBracket(text.front().unicode());
+                reader.Token(kind, text);
             }
         }
+        state = lexer.State();
     }
     return out;
 }

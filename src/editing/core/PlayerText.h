@@ -7,7 +7,7 @@
 #include <vector>
 
 // The text a game shows its player: the string literals given to the calls that print or ask,
-// found in a module's lines with the interpreter's lexical rules (those ModuleIndex.h describes:
+// found in a module's lines with the interpreter's lexical rules (those LuaLexer.h describes:
 // "--" and "--[[…]]" comments, '…' and "…" with backslash escapes, nesting "[[…]]" long strings,
 // location lines not read as code). Free of widgets; depends on the lines only.
 //
