@@ -11,6 +11,7 @@
 #include "platform/core/FileWrite.h"
 #include "StoppingPrompter.h"
 #include "platform/Prompter.h"
+#include "workspace/core/DiskStamp.h"
 #include "workspace/core/ProjectFile.h"
 #include "app/ProjectFiles.h"
 #include "app/MainFrame.h"
@@ -125,6 +126,10 @@ int main(int argc, char* argv[])
         if (!SaveInTurn(files))
             return 1;
         const double old = timer.nsecsElapsed() / 1e6;
+        // Those writes were this program's, not another's: the frame learns what the files
+        // hold now, so that its next save does not ask about files changed on disk.
+        for (const TextName& text : texts.Texts(number))
+            texts.SetStamp(number, text.name, StampFile(FileSystemPath(folder, text.name)));
         if (round == 0)
             continue; // the first round warms the caches
         ours.push_back(save);

@@ -171,8 +171,9 @@ void LuaEditing::ReadFoldsAside()
     // and only a result for the text as it still stands is applied.
     const int generation = ++foldGeneration_;
     QPointer<LuaEditing> self(this);
-    QThreadPool::globalInstance()->start([self, generation, lines = editor_.GetLines()]() mutable {
-        std::vector<std::pair<int, int>> ranges = FoldRangesOf(lines);
+    // One copy of the editor's bytes here; the lines are made on the worker.
+    QThreadPool::globalInstance()->start([self, generation, text = editor_.Utf8Text()]() mutable {
+        std::vector<std::pair<int, int>> ranges = FoldRangesOf(CodeEditor::LinesOfUtf8(text));
         QMetaObject::invokeMethod(
             qApp,
             [self = std::move(self), generation, ranges = std::move(ranges)]() mutable {
