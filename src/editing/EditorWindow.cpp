@@ -18,6 +18,9 @@
 #include "workspace/Workspace.h"
 
 #include <QCloseEvent>
+#include <functional>
+#include <memory>
+#include <QTimer>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,7 +154,12 @@ void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const s
         if (mark >= 0)
             next.push_back({mark, problem});
     }
-    const EditedLines edited = std::exchange(editedSinceMarks_, {});
+    EditedLines edited = std::exchange(editedSinceMarks_, {});
+    // A landing whose slices are not all in yet leaves no mark to rely on: all are put again.
+    if (marksPending_)
+        edited.whole = true;
+    ++markLanding_;
+    marksPending_ = false;
     // The marks before the edited lines are where they were; those after them moved with their
     // lines, by as many lines as the edits added.
     std::size_t same = 0;
@@ -179,9 +187,56 @@ void EditorWindow::ShowProblems(const ReferenceIndex& index, int module, const s
         editor->ClearMarks(mark, first, last);
     const auto from = std::lower_bound(next.begin(), next.end(), first,
                                        [](const ShownMark& m, int line) { return m.problem.span.line < line; });
+    std::vector<ShownMark> toMark;
     for (auto it = from; it != next.end() && it->problem.span.line <= last; ++it)
-        editor->AddMark(it->mark, it->problem.span.line, it->problem.span.column, it->problem.span.length);
+        toMark.push_back(*it);
     shown_ = std::move(next);
+    AddMarks(std::move(toMark));
+}
+
+void EditorWindow::AddMarks(std::vector<ShownMark> marks)
+{
+    // About a millisecond of marks a slice; a few thousand are put at once as before.
+    constexpr std::size_t kSlice = 4000;
+    const auto put = [this](const ShownMark& m) {
+        editor->AddMark(m.mark, m.problem.span.line, m.problem.span.column, m.problem.span.length);
+    };
+    if (marks.size() <= kSlice) {
+        for (const ShownMark& m : marks)
+            put(m);
+        return;
+    }
+    // The lines in view, with a screen's margin either way, first.
+    const int top = int(editor->firstVisibleLine());
+    const int screen = int(editor->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    const int from = top - screen, to = top + 2 * screen;
+    std::vector<ShownMark> later;
+    later.reserve(marks.size());
+    for (ShownMark& m : marks) {
+        if (m.problem.span.line >= from && m.problem.span.line <= to)
+            put(m);
+        else
+            later.push_back(std::move(m));
+    }
+    marksPending_ = true;
+    const int landing = markLanding_;
+    auto rest = std::make_shared<std::vector<ShownMark>>(std::move(later));
+    auto next = std::make_shared<std::size_t>(0);
+    // The pending timer holds the slice; the slice holds itself only weakly, so that it goes
+    // once the last one has run or a newer landing has stopped it.
+    auto slice = std::make_shared<std::function<void()>>();
+    *slice = [this, landing, rest, next, self = std::weak_ptr<std::function<void()>>(slice), put] {
+        if (landing != markLanding_)
+            return; // a newer landing puts its own
+        const std::size_t end = std::min(rest->size(), *next + kSlice);
+        for (; *next < end; ++*next)
+            put((*rest)[*next]);
+        if (*next >= rest->size())
+            marksPending_ = false;
+        else if (auto again = self.lock())
+            QTimer::singleShot(0, this, [again] { RunGuarded(*again); });
+    };
+    QTimer::singleShot(0, this, [slice] { RunGuarded(*slice); });
 }
 
 void EditorWindow::ShowSpelling(const std::vector<Misspelling>& misspellings)

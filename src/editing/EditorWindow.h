@@ -137,4 +137,10 @@ private:
     };
     std::vector<ShownMark> shown_;
     EditedLines editedSinceMarks_{0, -1, 0, true};
+    // Puts the marks of `marks`, those on the lines in view first and the rest a slice at each
+    // pass of the event loop, so that a landing of many marks never holds the keys up.
+    void AddMarks(std::vector<ShownMark> marks);
+    // Each landing's number: the slices of an older one stop when a newer one comes.
+    int markLanding_ = 0;
+    bool marksPending_ = false; // slices of a landing are still to be put
 };
