@@ -15,12 +15,6 @@ class IFrame;
 class QFileSystemWatcher;
 class QTimer;
 
-// A module text and the file a save writes it to.
-struct TextFile {
-    QString name;
-    QString path;
-};
-
 // Notices when another program changes the files of the open projects: each main file's and
 // module's file (and the folder that holds it) is watched, and every one is looked at again when
 // the frame is activated. A text unchanged in the IDE takes the file's new text (an open editor

@@ -63,20 +63,18 @@ bool SaveProject(IFrame& frame, const QString& path)
         if (!editor || editor->Tag != number || !ws.texts.HasText(number, editor->Caption()))
             continue;
         const QString name = editor->Caption();
-        if (QStringList lines = editor->editor->GetLines();
-            editor->modified || ws.texts.Changed(number, name) || lines != ws.texts.Stored(number, name)->Lines())
-            ws.texts.SetLines(number, name, lines);
+        // An editor untouched since its last save point holds the store's text: not copied.
+        if (editor->MayDifferFromStore() || ws.texts.Changed(number, name))
+            if (QStringList lines = editor->editor->GetLines();
+                editor->modified || ws.texts.Changed(number, name) || lines != ws.texts.Stored(number, name)->Lines())
+                ws.texts.SetLines(number, name, lines);
         editors << editor;
     }
 
     // A file another program changed since this project read or wrote it is its work too.
-    QStringList changedElsewhereNames; // as the tree names them, for the question
-    const auto changedElsewhere = [&ws, number, &changedElsewhereNames](const PlannedFile& file) {
-        const bool changed = !file.text.isEmpty()
-                             && ChangedOnDisk(ws.texts.Stamp(number, file.text), file.path) == DiskChange::Changed;
-        if (changed)
-            changedElsewhereNames << Quoted(file.text);
-        return changed;
+    const auto changedElsewhere = [&ws, number](const PlannedFile& file) {
+        return !file.text.isEmpty()
+               && ChangedOnDisk(ws.texts.Stamp(number, file.text), file.path) == DiskChange::Changed;
     };
     const SavePlan plan = PlanSave(
         ws.texts, {number, FullPath(path), p.filename, p.dir, p.title, p.author, p.created, p.keptEntries, p.declaration},
@@ -109,6 +107,11 @@ bool SaveProject(IFrame& frame, const QString& path)
     if (!agreed(quotedAll(plan.inTheWay), QStringLiteral("Эти файлы уже есть и будут заменены: %1. Заменить их?"),
                 QStringLiteral(", ")))
         return false;
+    // Named as the tree names them.
+    QStringList changedElsewhereNames;
+    for (const PlannedFile& file : plan.files)
+        if (!file.text.isEmpty() && plan.changedOnDisk.contains(QDir::toNativeSeparators(file.path)))
+            changedElsewhereNames << Quoted(file.text);
     if (!agreed(changedElsewhereNames,
                 QStringLiteral("Эти файлы изменены на диске другой программой после того, как проект их прочитал: %1. "
                                "Сохранение заменит их текстом из IDE. Заменить?"),

@@ -73,6 +73,8 @@ EditorWindow::EditorWindow(IFrame& frame) : frame_(frame)
                     RunGuarded([this] { activated(); });
             });
     connect(editor, &CodeEditor::Change, this, Guard(this, &EditorWindow::textEdited));
+    // Text set by the program (not typed) changes the document too, without an edit mark.
+    connect(editor, &QsciScintilla::textChanged, this, [this] { ++documentChanges_; });
     connect(editor, &CodeEditor::LinesEdited, this, [this](int line, int linesAdded) {
         if (line < 0)
             editedSinceMarks_.whole = true;
@@ -118,6 +120,7 @@ void EditorWindow::AttachTo(ModuleTexts& store, bool differsFromFile)
     attachedProject_ = Tag;
     attachedName_ = Caption();
     differsFromFile_ = differsFromFile;
+    NoteStoredRevision();
     if (differsFromFile) {
         modified = true;
         setWindowModified(true);
@@ -295,6 +298,19 @@ void EditorWindow::MarkStored()
     editor->setModified(false);
     modified = false;
     setWindowModified(false);
+    NoteStoredRevision();
+}
+
+void EditorWindow::NoteStoredRevision()
+{
+    storedChanges_ = documentChanges_;
+    storedRevision_ = store_ ? store_->Revision(attachedProject_, attachedName_) : 0;
+}
+
+bool EditorWindow::MayDifferFromStore() const
+{
+    return modified || !store_ || documentChanges_ != storedChanges_
+           || store_->Revision(attachedProject_, attachedName_) != storedRevision_;
 }
 
 void EditorWindow::ReloadText(const QStringList& lines)

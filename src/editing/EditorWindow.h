@@ -90,6 +90,10 @@ public:
     // The text is now what its file holds (a save wrote it): the mark goes, and an undo back
     // past this point brings it again.
     void MarkStored();
+    // Whether the store's text may differ from what this window held at its last save point:
+    // its text was edited since (and perhaps undone back), or the store changed it. When false
+    // the two are the same without comparing them.
+    bool MayDifferFromStore() const;
     // The module's file was changed by another program and the window takes its text: the
     // caret stays on its line (as far as the new text reaches), the text counts as what the
     // file holds, and the function list is built anew.
@@ -128,6 +132,12 @@ private:
     // The text was not what its file holds when the window was filled: an undo back to the
     // start does not take the unsaved mark away.
     bool differsFromFile_ = false;
+    // Every change of the document, typed or set, counted; and the count and the store's
+    // revision of the text at the window's last save point (filled or saved).
+    quint64 documentChanges_ = 0;
+    quint64 storedChanges_ = 0;
+    quint64 storedRevision_ = 0;
+    void NoteStoredRevision();
     // The problem marks as the last landing left them, in the order given, and the lines
     // edited since, which a landing marks again whatever its problems say.
     struct ShownMark {

@@ -52,9 +52,6 @@ public:
     // The project's problems as FindProblems orders them (none while it is not indexed).
     const std::vector<Problem>& Problems(int projectNumber) const;
 
-    // The module's text now: its editor's when one is open and filled, else the workspace's.
-    QStringList LinesOf(int projectNumber, const QString& module) const;
-
     // The worker pool (one thread, so that results come in the order asked): a test holds it
     // busy to see a stale result dropped.
     QThreadPool& Workers() { return workers_; }
@@ -79,6 +76,8 @@ public:
     TextCopy CopyOf(int projectNumber, const QString& module) const;
 
 private:
+    // The module's text now: its editor's when one is open and filled, else the workspace's.
+    QStringList LinesOf(int projectNumber, const QString& module) const;
 
     struct ProjectState {
         QString dir;
